@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12 packages), builds Tintabel, then starts it or runs the tests.
+#   ./setup.sh run    build and start the program
+#   ./setup.sh test   build and run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-}
+case "$mode" in run|test) ;; *) echo "usage: $0 run|test" >&2; exit 2;; esac
+
+packages=(cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-multimedia-dev libsqlite3-dev libcurl4-openssl-dev
+  libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+if [ "$mode" = test ]; then
+  packages+=(libopencv-imgproc-dev libbenchmark-dev xvfb xauth)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build=build
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+
+if [ "$mode" = run ]; then
+  exec "$build/bin/tintabel"
+fi
+cd "$build"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
