@@ -1,0 +1,59 @@
+#include "app/modVantrel.h"
+
+#include "app/modProgramSpecific.h"
+#include "app/modQuorlan.h"
+#include "languages/modLanguages.h"
+
+namespace modVantrel {
+
+QString vantrelProgName;
+QString vantrelCompany;
+QString vantrelProgramTitle;
+QString vantrelWebsiteCaption;
+QString vantrelWebsiteURL;
+QString vantrelSecondaryWebsites;
+QString vantrelSecondaryURLs;
+QStringList vantrelAWebCaptions;
+QStringList vantrelAWebUrls;
+int vantrelProgNumber = 0;
+bool vantrelBanner = false;
+QString vantrelBannerURL;
+bool vantrelBannerFull = false;
+bool vantrelAppStore = false;
+
+void resetBrand()
+{
+    vantrelProgName.clear();
+    vantrelCompany.clear();
+    vantrelProgramTitle.clear();
+    vantrelWebsiteCaption.clear();
+    vantrelWebsiteURL.clear();
+    vantrelSecondaryWebsites.clear();
+    vantrelSecondaryURLs.clear();
+    vantrelAWebCaptions.clear();
+    vantrelAWebUrls.clear();
+    vantrelProgNumber = 0;
+    vantrelBanner = false;
+    vantrelBannerURL.clear();
+    vantrelBannerFull = false;
+    vantrelAppStore = false;
+}
+
+void eventAppOpen()
+{
+    modDoVantrel::doVantrel();
+    modProgramSpecific::doInitProgram();
+    // Before the store: its failure message needs the message table.
+    modLanguages::setMessages();
+    modQuorlan::setDBPaths();
+    if (!modQuorlan::prefsFileExists())
+        modQuorlan::createDatabase();
+    modLanguages::aLangList = modLanguages::ListLangs();
+    modLanguages::strLang = modQuorlan::getPrefsData(QStringLiteral("Language"), QStringLiteral("English - English"));
+    if (modLanguages::strLang.isEmpty())
+        modLanguages::strLang = QStringLiteral("English - English");
+    modLanguages::LoadLang(modLanguages::strLang);
+    modLanguages::LoadHelp(modLanguages::strLang);
+}
+
+} // namespace modVantrel

@@ -1,0 +1,176 @@
+#include "languages/LanguageFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace languageFile {
+namespace {
+constexpr auto CI = Qt::CaseInsensitive;
+
+// Text after the opening tag up to the next "<" or ">".
+QString valueAfter(const QString& text, qsizetype tagEnd)
+{
+    qsizetype end = tagEnd;
+    while (end < text.size() && text[end] != QLatin1Char('<') && text[end] != QLatin1Char('>'))
+        ++end;
+    return text.mid(tagEnd, end - tagEnd);
+}
+
+// Text between the first open tag and the first close tag after it.
+std::optional<QString> between(const QString& text, QLatin1String open, QLatin1String close)
+{
+    const qsizetype start = text.indexOf(open, 0, CI);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype from = start + open.size();
+    const qsizetype end = text.indexOf(close, from, CI);
+    if (end < 0)
+        return std::nullopt;
+    return text.mid(from, end - from);
+}
+
+struct Group {
+    QString text;
+    std::optional<QString> name;
+};
+
+// Walks the groups in file order; stops at the first one for which visit returns true,
+// or at a group with no closing tag.
+template <class Visit>
+void scanGroups(const QString& text, Visit visit)
+{
+    const QLatin1String open("<LANGUAGE_GROUP");
+    const QLatin1String close("</LANGUAGE_GROUP>");
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype start = text.indexOf(open, pos, CI);
+        if (start < 0)
+            return;
+        const qsizetype end = text.indexOf(close, start, CI);
+        if (end < 0)
+            return;
+        Group g;
+        g.text = text.mid(start, end - start);
+        g.name = between(g.text, QLatin1String("<LANGUAGE_NAME>"), QLatin1String("</LANGUAGE_NAME>"));
+        pos = end + close.size();
+        if (visit(g))
+            return;
+    }
+}
+} // namespace
+
+QString read(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<QString> version(const QString& text)
+{
+    const QLatin1String open("<LOCALIZATION_FILE_VERSION>");
+    const qsizetype at = text.indexOf(open, 0, CI);
+    if (at < 0 || !text.contains(QLatin1String("</LOCALIZATION_FILE_VERSION>"), CI))
+        return std::nullopt;
+    return valueAfter(text, at + open.size());
+}
+
+QString languageCode(const QString& groupText)
+{
+    const qsizetype at = groupText.indexOf(QLatin1String("xml:lang="), 0, CI);
+    if (at < 0)
+        return {};
+    QString part = groupText.mid(at, 99);
+    const qsizetype gt = part.indexOf(QLatin1Char('>'));
+    if (gt >= 0)
+        part.truncate(gt + 1);
+    part.remove(QLatin1String("xml:lang="), CI);
+    part.remove(QLatin1Char('"'));
+    part.remove(QLatin1Char('<'));
+    part.remove(QLatin1Char('>'));
+    return part;
+}
+
+std::optional<QString> findGroup(const QString& text, const QString& name)
+{
+    std::optional<QString> found;
+    scanGroups(text, [&](const Group& g) {
+        if (g.name && g.name->compare(name, CI) == 0) {
+            found = g.text;
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+QStringList groupNames(const QString& text)
+{
+    QStringList names;
+    scanGroups(text, [&](const Group& g) {
+        names << g.name.value_or(QString());
+        return false;
+    });
+    return names;
+}
+
+std::optional<QString> translationSource(const QString& groupText)
+{
+    const QLatin1String open("<TRANSLATION_SOURCE>");
+    const qsizetype at = groupText.indexOf(open, 0, CI);
+    if (at < 0 || !groupText.contains(QLatin1String("</TRANSLATION_SOURCE>"), CI))
+        return std::nullopt;
+    return valueAfter(groupText, at + open.size());
+}
+
+QString items(const QString& groupText)
+{
+    return between(groupText, QLatin1String("<TRANSLATION_ITEMS>"), QLatin1String("</TRANSLATION_ITEMS>"))
+        .value_or(QString());
+}
+
+std::optional<QString> itemText(const QString& line, const QString& key)
+{
+    if (line.isEmpty())
+        return std::nullopt;
+    const qsizetype gt = line.indexOf(QLatin1Char('>'));
+    const QString head = gt < 0 ? line : line.left(gt);
+    if (head.size() <= 2)
+        return std::nullopt;
+    const qsizetype lt = head.indexOf(QLatin1Char('<'));
+    const QString lineKey = lt < 0 ? head : head.mid(lt + 1);
+    if (lineKey.compare(key, CI) != 0)
+        return std::nullopt;
+    const QString open = QLatin1Char('<') + key + QLatin1Char('>');
+    const QString close = QLatin1String("</") + key + QLatin1Char('>');
+    const qsizetype start = line.indexOf(open, 0, CI);
+    if (start < 0)
+        return QString();
+    const qsizetype from = start + open.size();
+    const qsizetype end = line.indexOf(close, from, CI);
+    // An item whose closing tag is not on this line yields nothing here.
+    return end < 0 ? QString() : line.mid(from, end - from);
+}
+
+QString withoutFirstStar(QString name)
+{
+    const qsizetype star = name.indexOf(QLatin1Char('*'));
+    if (star >= 0)
+        name.remove(star, 1);
+    return name;
+}
+
+} // namespace languageFile

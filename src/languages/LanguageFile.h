@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The cutting rules that every reader of a language file applies. The files are searched
+// as plain text for their tags, letter case ignored; they are never parsed as XML.
+namespace languageFile {
+
+// The whole file as UTF-8; empty when it is missing or unreadable.
+QString read(const QString& path);
+// Replaces the file with these bytes at once; false on failure (the old file stays).
+bool writeWhole(const QString& path, const QByteArray& bytes);
+
+// The version after the first version tag, when the file has both version tags.
+std::optional<QString> version(const QString& text);
+// The code of a group's "xml:lang=" attribute; empty when there is none.
+QString languageCode(const QString& groupText);
+// The text of the first group of that name (its first "*" removed by the caller).
+std::optional<QString> findGroup(const QString& text, const QString& name);
+// The names of all groups in file order; a group without a name gives "".
+QStringList groupNames(const QString& text);
+// A group's translation source, when it has both tags.
+std::optional<QString> translationSource(const QString& groupText);
+// The text between the first item tags of a group; empty without both.
+QString items(const QString& groupText);
+// The text of one item of a line, when the line's key is that key (letter case ignored).
+std::optional<QString> itemText(const QString& line, const QString& key);
+// Removes the first "*".
+QString withoutFirstStar(QString name);
+
+} // namespace languageFile

@@ -1,0 +1,112 @@
+#include "languages/LanguageFile.h"
+#include "languages/modLanguages.h"
+
+#include "app/modUsefulFunctions.h"
+#include "resources/TextResources.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace modLanguages {
+namespace {
+QString inProgramFolder(const QString& name)
+{
+    const QString folder = modUsefulFunctions::getProgramFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
+} // namespace
+
+QString programLanguageFile()
+{
+    return inProgramFolder(QStringLiteral("Localization.xml"));
+}
+
+QString sharedLanguageFile()
+{
+    return inProgramFolder(QStringLiteral("LocalizationGlobal.xml"));
+}
+
+QString helpFile()
+{
+    return inProgramFolder(QStringLiteral("Help.xml"));
+}
+
+const QStringList& builtInLanguageNames()
+{
+    static const QStringList names = QString::fromUtf8(
+        "English - English|Afrikaans - Afrikaans|Albanian - Shqipe|Arabic - العربية|Armenian - Հայերեն|"
+        "Azerbaijani - Azərbaycan|Basque - Euskal|Belarusian - Беларуская|Bulgarian - Български|Catalan - Català|"
+        "Croatian - Hrvatski|Chinese (Traditional) - 中文（繁體）|Chinese (Simplified) - 中文（简体）|Czech - Čeština|"
+        "Danish - Dansk|Dutch - Nederlands|Estonian - Estlands|Filipino - Filipino|Finnish - Suomi|French - Français|"
+        "Galician - Galego|Georgian - ქართული|German - Deutsch|Greek - Ελληνικά|Hatian Creole - Hatian kreyòl|"
+        "Hebrew - עברית|Hindi - हिन्दी|Hungarian - Magyar|Indonesian - Bahasa Indonesia|Italian - Italiano|"
+        "Japanese - 日本語|Korean - 한국어|Latvian - Latviešu|Lithuanian - Lietuvių|Macedonian - Македонски|"
+        "Malay - Melayu|Maltese - Malti|Norwegian - Norsk|Persian - فارسی|Polish - Polish|Portuguese - Português|"
+        "Romanian - Român|Russian - Русский|Serbian - Српски|Slovak - Slovenský|Slovenian - Slovenski|"
+        "Spanish - Español|Swahili - Swahili|Swedish - Svenska|Thai - ไทย|Turkish - Türkçe|Ukrainian - Українська|"
+        "Urdu - اردو|Vietnamese - Tiếng Việt|Welsh - Cymru|Yiddish - ייִדיש")
+        .split(QLatin1Char('|'));
+    return names;
+}
+
+QStringList ListLangs()
+{
+    const QString file = programLanguageFile();
+    const QByteArray resourceText = resources::Localization();
+    if (!file.isEmpty() && !resourceText.isEmpty())
+        languageFile::writeWhole(file, resourceText);
+
+    const QStringList names = (!file.isEmpty() && QFile::exists(file))
+        ? languageFile::groupNames(languageFile::read(file))
+        : builtInLanguageNames();
+
+    // Joined at "|" and split again; a doubled "|" (an empty name between two) collapses.
+    QString joined;
+    for (const QString& name : names)
+        joined += name + QLatin1Char('|');
+    if (joined.isEmpty())
+        return {};
+    joined.chop(1);
+    joined.replace(QLatin1String("||"), QLatin1String("|"));
+    return joined.split(QLatin1Char('|'));
+}
+
+void LoadLang(const QString& requested)
+{
+    const QString name = languageFile::withoutFirstStar(requested);
+    const QString file = programLanguageFile();
+    if (file.isEmpty() || !QFile::exists(file))
+        return;
+
+    const QString text = languageFile::read(file);
+    if (auto v = languageFile::version(text))
+        langVersion = *v;
+    QString programItems;
+    bool found = false;
+    if (auto group = languageFile::findGroup(text, name)) {
+        found = true;
+        strLangShort = languageFile::languageCode(*group);
+        if (auto source = languageFile::translationSource(*group))
+            langTransSource = *source;
+        programItems = languageFile::items(*group);
+    } else {
+        strLangShort.clear();
+    }
+
+    QString sharedItems;
+    const QString shared = sharedLanguageFile();
+    if (!shared.isEmpty() && QFile::exists(shared)) {
+        const QString sharedText = languageFile::read(shared);
+        if (auto v = languageFile::version(sharedText))
+            langVersionGlobal = *v;
+        if (auto group = languageFile::findGroup(sharedText, name)) {
+            found = true;
+            sharedItems = languageFile::items(*group);
+        }
+    }
+
+    if (found)
+        aLangData = (programItems + QLatin1Char('\n') + sharedItems).split(QLatin1Char('\n'));
+}
+
+} // namespace modLanguages

@@ -1,0 +1,36 @@
+#include "app/modProgramSpecific.h"
+
+namespace modProgramSpecific {
+
+QString setMessagesLocal()
+{
+    static const char* const lines[] = {
+        "<MSG_MUTE>Mute</MSG_MUTE>",
+        "<MSG_COLORINGBOOK>Coloring Book</MSG_COLORINGBOOK>",
+        "<MSG_IMPORTED>Imported</MSG_IMPORTED>",
+        "<MSG_COLORS>Palettes</MSG_COLORS>",
+        "<MSG_BUCKET>Bucket</MSG_BUCKET>",
+        "<MSG_STAMPS>Stamps</MSG_STAMPS>",
+        "<MSG_BRUSHSIZES>Brush Sizes</MSG_BRUSHSIZES>",
+        "<MSG_SONGS>Songs</MSG_SONGS>",
+        "<MSG_SAVEAS>Save As</MSG_SAVEAS>",
+        "<MSG_SAVED>Saved</MSG_SAVED>",
+        "<MSG_IMPORT>Import</MSG_IMPORT>",
+        "<MSG_SELECT>Select</MSG_SELECT>",
+        "<MSG_IMAGE>Image</MSG_IMAGE>",
+        "<MSG_FILES>Files</MSG_FILES>",
+        "<MSG_OPEN>Open</MSG_OPEN>",
+        "<MSG_CANCEL>Cancel</MSG_CANCEL>",
+        "<MSG_NOTHUMB>Thumbnail file not found</MSG_NOTHUMB>",
+        "<MSG_THUMBNAIL>Thumbnail</MSG_THUMBNAIL>",
+        "<MSG_NAME>Name</MSG_NAME>",
+        "<MSG_PAGES>Pages</MSG_PAGES>",
+        "<MSG_BOOKS>Books</MSG_BOOKS>",
+    };
+    QString text;
+    for (const char* line : lines)
+        text += QString::fromUtf8(line) + QLatin1Char('\n');
+    return text;
+}
+
+} // namespace modProgramSpecific

@@ -1,0 +1,100 @@
+#include "languages/frmHelp.h"
+
+#include "app/modUsefulFunctions.h"
+#include "languages/modLanguages.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Anchors.h"
+#include "platform/Services.h"
+#include "resources/TextResources.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+HelpView::HelpView(QWidget* parent)
+    : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &HelpView::followLink);
+}
+
+QVariant HelpView::loadResource(int, const QUrl&)
+{
+    // Pictures or style sheets named by a page are never loaded.
+    return {};
+}
+
+void HelpView::followLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme.isEmpty() && url.path().isEmpty() && url.hasFragment())
+        scrollToAnchor(url.fragment(QUrl::FullyDecoded));
+    else if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        platform::services().openUrl(url.toString());
+}
+
+frmHelp* frmHelp::instance()
+{
+    return singleWindow(s_instance);
+}
+
+frmHelp::frmHelp()
+{
+    setWindowMenuBar(MenuBarEmpty::instance());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Help"));
+    resize(600, 400);
+    setMinimumSize(600, 400);
+    setMaximumSize(32000, 32000);
+    HTMLViewer1 = addControl<HelpView>(QStringLiteral("HTMLViewer1"), kNoIndex, this, {0, 0, 600, 400});
+    anchors::lock(HTMLViewer1, anchors::All);
+    centreOnScreen();
+}
+
+void frmHelp::eventOpen()
+{
+    using namespace modLanguages;
+    const QString prefix = QStringLiteral("FRMHELP");
+    if (!resources::Localization().isEmpty()) {
+        LoadHelpLocalNew(strLang);
+        translateForm(this, prefix);
+        openHelpFile();
+        return;
+    }
+    modUsefulFunctions::getProgramFolder();
+    const QString help = helpFile();
+    if (!help.isEmpty() && QFile::exists(help)) {
+        LoadHelp(strLang);
+        translateForm(this, prefix);
+        openHelpFile();
+    } else if (strLang.compare(QLatin1String("English - English"), Qt::CaseInsensitive) == 0) {
+        LoadHelpLocal();
+        openHelpFile();
+    }
+    // Any other language needs the help file from the translation service, which arrives
+    // with the web fetcher; until then the window stays empty.
+}
+
+void frmHelp::openHelpFile()
+{
+    const QString folder = modUsefulFunctions::getProgramFolder();
+    const QString page = QDir(folder).filePath(QStringLiteral("temphelp.html"));
+    const QByteArray bytes = modLanguages::strHelpFile.toUtf8();
+    QSaveFile file(page);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(bytes);
+        file.commit();
+    }
+    QFile written(page);
+    HTMLViewer1->setHtml(written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString::fromUtf8(bytes));
+    fTempHelp = page;
+}
+
+void frmHelp::closeEvent(QCloseEvent* event)
+{
+    if (!fTempHelp.isEmpty() && QFile::exists(fTempHelp))
+        QFile::remove(fTempHelp);
+    event->accept();
+}

@@ -1,0 +1,74 @@
+#include "platform/Anchors.h"
+
+#include <QEvent>
+
+namespace anchors {
+namespace {
+
+class Keeper : public QObject {
+public:
+    explicit Keeper(QWidget* parent)
+        : QObject(parent)
+        , m_parent(parent)
+    {
+        parent->installEventFilter(this);
+    }
+
+    void add(QWidget* control, int locks)
+    {
+        const QRect g = control->geometry();
+        const QSize p = m_parent->size();
+        m_items.push_back({control, locks, g.left(), g.top(), p.width() - g.right() - 1,
+                           p.height() - g.bottom() - 1, g.width(), g.height()});
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_parent && event->type() == QEvent::Resize)
+            apply();
+        return false;
+    }
+
+private:
+    struct Item {
+        QPointer<QWidget> control;
+        int locks, left, top, right, bottom, width, height;
+    };
+
+    void apply()
+    {
+        const QSize p = m_parent->size();
+        for (const Item& it : m_items) {
+            if (!it.control)
+                continue;
+            int x = it.left, w = it.width, y = it.top, h = it.height;
+            if ((it.locks & Left) && (it.locks & Right))
+                w = p.width() - it.left - it.right;
+            else if (it.locks & Right)
+                x = p.width() - it.right - it.width;
+            if ((it.locks & Top) && (it.locks & Bottom))
+                h = p.height() - it.top - it.bottom;
+            else if (it.locks & Bottom)
+                y = p.height() - it.bottom - it.height;
+            it.control->setGeometry(x, y, qMax(0, w), qMax(0, h));
+        }
+    }
+
+    QWidget* m_parent;
+    std::vector<Item> m_items;
+};
+
+} // namespace
+
+void lock(QWidget* control, int locks)
+{
+    QWidget* parent = control->parentWidget();
+    if (!parent)
+        return;
+    auto* keeper = parent->findChild<Keeper*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!keeper)
+        keeper = new Keeper(parent);
+    keeper->add(control, locks);
+}
+
+} // namespace anchors

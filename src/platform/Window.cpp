@@ -1,0 +1,38 @@
+#include "platform/Window.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+void ControlRegistry::add(QObject* object, const QString& name, int index)
+{
+    m_entries.push_back({object, name, index});
+}
+
+QObject* ControlRegistry::find(const QString& name, int index) const
+{
+    for (const Entry& e : m_entries)
+        if (e.object && e.name == name && e.index == index)
+            return e.object.data();
+    return nullptr;
+}
+
+Window::Window(QWidget* parent)
+    : QWidget(parent, Qt::Window)
+{
+}
+
+void Window::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Window::centreOnScreen()
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
