@@ -42,10 +42,10 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 QMenuBar* MenuBarEmpty::instance()
 {
-    static QMenuBar* bar = [] {
-        auto* b = new QMenuBar;
-        b->setObjectName(QStringLiteral("MenuBarEmpty"));
-        return b;
-    }();
-    return bar;
+    static QPointer<QMenuBar> bar;
+    if (!bar) {
+        bar = new QMenuBar;
+        bar->setObjectName(QStringLiteral("MenuBarEmpty"));
+    }
+    return bar.data();
 }
