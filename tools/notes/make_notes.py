@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Synthesises the 21 note clips of the songs panel into Resources/.
+
+Each clip is a soft mallet tone: a few partials with their own exponential decays (the
+fundamental rings longest, an octave and a twelfth add warmth, two slightly inharmonic
+partials give a short wooden strike), a 6 ms raised-cosine attack so the onset never
+clicks, and a cosine fade whose last sample is exactly zero. Output is 44.1 kHz, 16-bit,
+mono PCM WAV, 0.8 s long, peaking at -3 dBFS.
+
+Tuning is equal temperament on A4 = 440 Hz, so C4 = 261.63 Hz. Item names spell the note:
+no digit is the octave C4..B4, "3" the octave below it (only G, A, B are used) and "2" the
+octave above it (C to F). "b" after the letter is a flat.
+
+    item      note   MIDI   Hz
+    noteG3    G3     55     196.00
+    noteA3    A3     57     220.00
+    noteB3    B3     59     246.94
+    noteC     C4     60     261.63
+    noteDb    Db4    61     277.18
+    noteD     D4     62     293.66
+    noteEb    Eb4    63     311.13
+    noteE     E4     64     329.63
+    noteF     F4     65     349.23
+    noteGb    Gb4    66     369.99
+    noteG     G4     67     392.00
+    noteAb    Ab4    68     415.30
+    noteA     A4     69     440.00
+    noteBb    Bb4    70     466.16
+    noteB     B4     71     493.88
+    noteC2    C5     72     523.25
+    noteDb2   Db5    73     554.37
+    noteD2    D5     74     587.33
+    noteEb2   Eb5    75     622.25
+    noteE2    E5     76     659.26
+    noteF2    F5     77     698.46
+
+Usage: make_notes.py [RESOURCES_DIR]   (default: Resources/ of this source tree)
+"""
+
+import os
+import sys
+import wave
+
+import numpy as np
+
+RATE = 44100
+LENGTH = 0.8          # seconds
+ATTACK = 0.006        # seconds, raised cosine
+FADE = 0.12           # seconds, cosine fade to zero at the end
+PEAK = 10 ** (-3 / 20)  # -3 dBFS
+
+# (item, MIDI number); the table above in code form.
+NOTES = [
+    ("noteG3", 55), ("noteA3", 57), ("noteB3", 59),
+    ("noteC", 60), ("noteDb", 61), ("noteD", 62), ("noteEb", 63), ("noteE", 64),
+    ("noteF", 65), ("noteGb", 66), ("noteG", 67), ("noteAb", 68), ("noteA", 69),
+    ("noteBb", 70), ("noteB", 71),
+    ("noteC2", 72), ("noteDb2", 73), ("noteD2", 74), ("noteEb2", 75), ("noteE2", 76),
+    ("noteF2", 77),
+]
+
+# (frequency ratio, relative amplitude, decay time constant in seconds at C4)
+PARTIALS = [
+    (1.0, 1.00, 0.42),
+    (2.0, 0.30, 0.20),
+    (3.0, 0.10, 0.11),
+    (3.93, 0.09, 0.045),   # wooden strike, a little sharp of the 4th harmonic
+    (9.2, 0.025, 0.015),   # brief tick of a mallet on a bar
+]
+
+
+def frequency(midi):
+    return 440.0 * 2.0 ** ((midi - 69) / 12.0)
+
+
+def tone(freq):
+    n = int(round(LENGTH * RATE))
+    t = np.arange(n) / RATE
+    # Higher notes die away a little sooner, as on a real bar.
+    scale = (261.63 / freq) ** 0.35
+    x = np.zeros(n)
+    for ratio, amp, tau in PARTIALS:
+        f = freq * ratio
+        if f > RATE * 0.45:
+            continue
+        x += amp * np.sin(2 * np.pi * f * t) * np.exp(-t / (tau * scale))
+
+    env = np.ones(n)
+    a = int(round(ATTACK * RATE))
+    env[:a] = 0.5 - 0.5 * np.cos(np.pi * np.arange(a) / a)
+    f = int(round(FADE * RATE))
+    env[n - f:] = 0.5 + 0.5 * np.cos(np.pi * np.arange(1, f + 1) / f)
+    x *= env
+    x *= PEAK / np.max(np.abs(x))
+    pcm = np.round(x * 32767).astype(np.int16)
+    pcm[0] = 0
+    pcm[-1] = 0
+    return pcm
+
+
+def write_wav(path, pcm):
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(pcm.astype("<i2").tobytes())
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "Resources")
+    os.makedirs(out, exist_ok=True)
+    for name, midi in NOTES:
+        path = os.path.join(out, name + ".wav")
+        write_wav(path, tone(frequency(midi)))
+        print(f"{name:8s} {frequency(midi):7.2f} Hz -> {os.path.normpath(path)}")
+
+
+if __name__ == "__main__":
+    main()
