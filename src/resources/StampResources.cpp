@@ -1,0 +1,61 @@
+#include "resources/StampResources.h"
+
+#include "resources/ResourceItem.h"
+
+namespace resources {
+
+// Mask and thumbnail of one stamp: plain picture items.
+#define STAMP_PLAIN_ITEMS(NN)                                                              \
+    PicturePtr Stamp##NN##Mask()                                                           \
+    {                                                                                      \
+        static PictureItem item(QStringLiteral("Stamp" #NN "Mask.png"));                   \
+        return item.get();                                                                 \
+    }                                                                                      \
+    PicturePtr Stamp##NN##th()                                                             \
+    {                                                                                      \
+        static PictureItem item(QStringLiteral("Stamp" #NN "th.png"));                     \
+        return item.get();                                                                 \
+    }
+
+// Stamps 01..09 draw their mask item into their own mask as they load.
+#define MASKED_STAMP(NN)                                                                   \
+    STAMP_PLAIN_ITEMS(NN)                                                                  \
+    PicturePtr Stamp##NN()                                                                 \
+    {                                                                                      \
+        static MaskedPictureItem item(QStringLiteral("Stamp" #NN ".png"), &Stamp##NN##Mask); \
+        return item.get();                                                                 \
+    }
+
+#define PLAIN_STAMP(NN)                                                                    \
+    STAMP_PLAIN_ITEMS(NN)                                                                  \
+    PicturePtr Stamp##NN()                                                                 \
+    {                                                                                      \
+        static PictureItem item(QStringLiteral("Stamp" #NN ".png"));                       \
+        return item.get();                                                                 \
+    }
+
+MASKED_STAMP(01) MASKED_STAMP(02) MASKED_STAMP(03) MASKED_STAMP(04) MASKED_STAMP(05)
+MASKED_STAMP(06) MASKED_STAMP(07) MASKED_STAMP(08) MASKED_STAMP(09)
+
+PLAIN_STAMP(10) PLAIN_STAMP(11) PLAIN_STAMP(12) PLAIN_STAMP(13) PLAIN_STAMP(14)
+PLAIN_STAMP(15) PLAIN_STAMP(16) PLAIN_STAMP(17) PLAIN_STAMP(18) PLAIN_STAMP(19)
+PLAIN_STAMP(20) PLAIN_STAMP(21) PLAIN_STAMP(22) PLAIN_STAMP(23) PLAIN_STAMP(24)
+PLAIN_STAMP(25) PLAIN_STAMP(26) PLAIN_STAMP(27) PLAIN_STAMP(28) PLAIN_STAMP(29)
+PLAIN_STAMP(30) PLAIN_STAMP(31) PLAIN_STAMP(32) PLAIN_STAMP(33) PLAIN_STAMP(34)
+PLAIN_STAMP(35) PLAIN_STAMP(36) PLAIN_STAMP(37) PLAIN_STAMP(38) PLAIN_STAMP(39)
+PLAIN_STAMP(40)
+
+#define ACCESSORS(NN) StampAccessors{&Stamp##NN, &Stamp##NN##Mask, &Stamp##NN##th}
+
+const std::array<StampAccessors, 40> stampAccessors{
+    ACCESSORS(01), ACCESSORS(02), ACCESSORS(03), ACCESSORS(04), ACCESSORS(05),
+    ACCESSORS(06), ACCESSORS(07), ACCESSORS(08), ACCESSORS(09), ACCESSORS(10),
+    ACCESSORS(11), ACCESSORS(12), ACCESSORS(13), ACCESSORS(14), ACCESSORS(15),
+    ACCESSORS(16), ACCESSORS(17), ACCESSORS(18), ACCESSORS(19), ACCESSORS(20),
+    ACCESSORS(21), ACCESSORS(22), ACCESSORS(23), ACCESSORS(24), ACCESSORS(25),
+    ACCESSORS(26), ACCESSORS(27), ACCESSORS(28), ACCESSORS(29), ACCESSORS(30),
+    ACCESSORS(31), ACCESSORS(32), ACCESSORS(33), ACCESSORS(34), ACCESSORS(35),
+    ACCESSORS(36), ACCESSORS(37), ACCESSORS(38), ACCESSORS(39), ACCESSORS(40),
+};
+
+} // namespace resources

@@ -1,0 +1,145 @@
+#include "TestServices.h"
+#include "resources/StampResources.h"
+
+#include <QDir>
+#include <QSet>
+#include <QtTest>
+
+using namespace resources;
+
+namespace {
+QString number(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// Mean colour of a picture as it looks on white paper (alpha blended), per channel.
+std::array<double, 3> meanOnWhite(const Picture& pic)
+{
+    std::array<double, 3> sum{};
+    const bool alpha = pic.image().hasAlphaChannel();
+    for (int y = 0; y < pic.height(); ++y) {
+        const QRgb* row = pic.constScanLine(y);
+        for (int x = 0; x < pic.width(); ++x) {
+            const int a = alpha ? qAlpha(row[x]) : 255;
+            sum[0] += (qRed(row[x]) * a + 255 * (255 - a)) / 255.0;
+            sum[1] += (qGreen(row[x]) * a + 255 * (255 - a)) / 255.0;
+            sum[2] += (qBlue(row[x]) * a + 255 * (255 - a)) / 255.0;
+        }
+    }
+    const double n = double(pic.width()) * pic.height();
+    return {sum[0] / n, sum[1] / n, sum[2] / n};
+}
+} // namespace
+
+class TestStampResources : public QObject {
+    Q_OBJECT
+private slots:
+    void resourcesHoldExactlyTheStampFiles()
+    {
+        QSet<QString> expected;
+        for (int n = 1; n <= 40; ++n)
+            expected << "Stamp" + number(n) + ".png" << "Stamp" + number(n) + "Mask.png"
+                     << "Stamp" + number(n) + "th.png";
+        const QStringList present = QDir(sourceResourcesFolder())
+            .entryList({QStringLiteral("Stamp*"), QStringLiteral("stamp*")}, QDir::Files,
+                       QDir::Name);
+        QCOMPARE(QSet<QString>(present.begin(), present.end()), expected);
+    }
+
+    void eachStamp_data()
+    {
+        QTest::addColumn<int>("n");
+        for (int n = 1; n <= 40; ++n)
+            QTest::newRow(qPrintable("Stamp" + number(n))) << n;
+    }
+
+    void eachStamp()
+    {
+        QFETCH(int, n);
+        ScopedTestServices s;
+        s->resources = sourceResourcesFolder();
+        const StampAccessors& items = stampAccessors[n - 1];
+
+        PicturePtr stamp = items.picture();
+        PicturePtr mask = items.mask();
+        PicturePtr thumb = items.thumbnail();
+        QVERIFY(stamp && mask && thumb);
+        QCOMPARE(items.picture().get(), stamp.get());
+        QCOMPARE(items.mask().get(), mask.get());
+        QCOMPARE(items.thumbnail().get(), thumb.get());
+
+        QCOMPARE(stamp->width(), 128);
+        QCOMPARE(stamp->height(), 128);
+        QVERIFY(stamp->image().hasAlphaChannel());
+        QCOMPARE(mask->width(), stamp->width());
+        QCOMPARE(mask->height(), stamp->height());
+
+        // The mask prints exactly the stamp's opaque pixels; the stamp has no half-covered
+        // pixel, so both roads of drawing give the same outline.
+        int printed = 0;
+        for (int y = 0; y < 128; ++y) {
+            const QRgb* srow = stamp->constScanLine(y);
+            const QRgb* mrow = mask->constScanLine(y);
+            for (int x = 0; x < 128; ++x) {
+                const int a = qAlpha(srow[x]);
+                if (a != 0 && a != 255)
+                    QFAIL(qPrintable(QStringLiteral("partial alpha %1 at %2,%3").arg(a).arg(x).arg(y)));
+                const Colour expected = a == 255 ? colour::black : colour::white;
+                if (colour::of(mrow[x]) != expected)
+                    QFAIL(qPrintable(QStringLiteral("mask wrong at %1,%2").arg(x).arg(y)));
+                printed += a == 255;
+            }
+        }
+        // A real drawing with a transparent margin, filling most of the square.
+        QVERIFY2(printed > 128 * 128 / 5, qPrintable(QString::number(printed)));
+        QVERIFY(printed < 128 * 128);
+
+        if (n <= 9) {
+            QVERIFY2(stamp->mask(), "stamps 01 to 09 load with their mask drawn in");
+            QVERIFY(stamp->mask().get() != mask.get());
+            for (int y = 0; y < 128; ++y)
+                QVERIFY(std::equal(mask->constScanLine(y), mask->constScanLine(y) + 128,
+                                   stamp->mask()->constScanLine(y),
+                                   [](QRgb a, QRgb b) { return colour::of(a) == colour::of(b); }));
+        } else {
+            QVERIFY2(!stamp->mask(), "stamps 10 to 40 carry no mask of their own");
+        }
+
+        // The thumbnail is the same drawing, small, on white.
+        QCOMPARE(thumb->width(), 32);
+        QCOMPARE(thumb->height(), 32);
+        QVERIFY(!thumb->image().hasAlphaChannel());
+        QCOMPARE(colour::of(thumb->constScanLine(0)[0]), colour::white);
+        QCOMPARE(colour::of(thumb->constScanLine(31)[31]), colour::white);
+        const auto big = meanOnWhite(*stamp);
+        const auto small = meanOnWhite(*thumb);
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(qAbs(big[c] - small[c]) < 12.0,
+                     qPrintable(QStringLiteral("channel %1: %2 vs %3").arg(c).arg(big[c]).arg(small[c])));
+    }
+
+    void stampsAreDistinctPictures()
+    {
+        ScopedTestServices s;
+        s->resources = sourceResourcesFolder();
+        QSet<const Picture*> seen;
+        QSet<QByteArray> looks;
+        for (const StampAccessors& items : stampAccessors) {
+            for (auto accessor : {items.picture, items.mask, items.thumbnail}) {
+                PicturePtr pic = accessor();
+                QVERIFY(pic);
+                QVERIFY(!seen.contains(pic.get()));
+                seen.insert(pic.get());
+            }
+            // No two stamps share one drawing.
+            const QImage& img = items.picture()->image();
+            QByteArray bytes(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
+            QVERIFY(!looks.contains(bytes));
+            looks.insert(bytes);
+        }
+    }
+};
+
+QTEST_MAIN(TestStampResources)
+#include "tst_stamp_resources.moc"
