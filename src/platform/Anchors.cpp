@@ -5,12 +5,16 @@
 namespace anchors {
 namespace {
 
+const QString kName = QStringLiteral("anchors::Keeper");
+
+// One per parent; found again by its name (it has no meta-object of its own).
 class Keeper : public QObject {
 public:
     explicit Keeper(QWidget* parent)
         : QObject(parent)
         , m_parent(parent)
     {
+        setObjectName(kName);
         parent->installEventFilter(this);
     }
 
@@ -65,7 +69,7 @@ void lock(QWidget* control, int locks)
     QWidget* parent = control->parentWidget();
     if (!parent)
         return;
-    auto* keeper = parent->findChild<Keeper*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* keeper = static_cast<Keeper*>(parent->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
     if (!keeper)
         keeper = new Keeper(parent);
     keeper->add(control, locks);

@@ -7,14 +7,19 @@
 #include "languages/modLanguages.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 void resetProgramState()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        delete w;
-    }
+    // Popups of combo boxes and menus are top-level too but owned by their windows.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parent())
+            windows << w;
+    for (const QPointer<QWidget>& w : windows)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modVantrel::resetBrand();
     modLanguages::resetState();
     modQuorlan::DBPrefs.clear();

@@ -1,0 +1,177 @@
+#include "ProgramState.h"
+#include "TestServices.h"
+#include "app/modQuorlan.h"
+#include "app/modVantrel.h"
+#include "languages/modLanguages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace modQuorlan;
+
+namespace {
+QString schemaOf(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString sql;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "select group_concat(sql, ';') from sqlite_master", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return sql;
+}
+
+int rowsNamed(const QString& path, const QString& name)
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "select count(*) from prefs where Name=?1", -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray n = name.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            count = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return count;
+}
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+private:
+    // A fresh store in a fresh per-user folder.
+    void makeStore(TestServices& s)
+    {
+        resetProgramState();
+        modDoVantrel::doVantrel();
+        modLanguages::setMessages();
+        setDBPaths();
+        QCOMPARE(DBPrefs, s.userData + "/Tintabel/prefs.rsd");
+        QVERIFY(!prefsFileExists());
+        createDatabase();
+        QVERIFY(prefsFileExists());
+    }
+
+private slots:
+    void createsFolderAndFileOwnerOnlyWithExactSchema()
+    {
+        ScopedTestServices s;
+        makeStore(*s);
+        QCOMPARE(schemaOf(DBPrefs), QStringLiteral("CREATE TABLE prefs ( Name TEXT, Value TEXT)"));
+        QCOMPARE(QFileInfo(DBPrefs).permissions() & ~QFileDevice::Permissions(0xF000 | 0x0F00), QFileDevice::Permissions());
+        QVERIFY(QFileInfo(DBPrefs).permissions() & QFileDevice::WriteOwner);
+        const QFileDevice::Permissions folder = QFileInfo(s->userData + "/Tintabel").permissions();
+        QVERIFY(!(folder & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)));
+        QVERIFY(s->messages.isEmpty());
+        QCOMPARE(getPrefsData("Language", "English - English"), QStringLiteral("English - English"));
+    }
+
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "lastColorR" << "255";
+        QTest::newRow("apostrophes and quotes") << "lastBook" << "/home/o'brien/\"my\" book's.cb";
+        QTest::newRow("semicolons and sql") << "sProxyUser" << "x'; drop table prefs; --";
+        QTest::newRow("line breaks") << "sProxyPass" << "a\nb\r\nc";
+        QTest::newRow("non-ascii") << "Language" << QString::fromUtf8("Japanese - 日本語 ü ß");
+        QTest::newRow("empty value") << "ChoseLang" << "";
+        QTest::newRow("key with apostrophe") << "it's" << "fine";
+    }
+
+    void valuesRoundTrip()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        ScopedTestServices s;
+        makeStore(*s);
+        savePrefsData(key, "first");
+        savePrefsData(key, value);
+        QCOMPARE(getPrefsData(key, "default"), value);
+        QCOMPARE(rowsNamed(DBPrefs, key), 1);
+        QCOMPARE(schemaOf(DBPrefs), QStringLiteral("CREATE TABLE prefs ( Name TEXT, Value TEXT)"));
+    }
+
+    void readsAndWritesInTheFailureCases_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("expectedRead");
+        QTest::newRow("no row with that name") << "absent-key" << "default";
+        QTest::newRow("name differs in case") << "case" << "default";
+        QTest::newRow("file removed while running") << "removed" << "";
+        QTest::newRow("file is not a database") << "garbage" << "";
+        QTest::newRow("database without the table") << "notable" << "";
+        QTest::newRow("location never set") << "unset" << "default";
+    }
+
+    void readsAndWritesInTheFailureCases()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, expectedRead);
+        ScopedTestServices s;
+        makeStore(*s);
+        savePrefsData("Stored", "yes");
+        QString key = "Missing";
+        if (situation == "case") {
+            key = "stored";
+        } else if (situation == "removed") {
+            QVERIFY(QFile::remove(DBPrefs));
+        } else if (situation == "garbage") {
+            QFile f(DBPrefs);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(4096, 'x'));
+        } else if (situation == "notable") {
+            QVERIFY(QFile::remove(DBPrefs));
+            sqlite3* db = nullptr;
+            sqlite3_open(QFile::encodeName(DBPrefs).constData(), &db);
+            sqlite3_exec(db, "create table other (a)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        } else if (situation == "unset") {
+            DBPrefs.clear();
+        }
+        const QByteArray before = [&] { QFile f(DBPrefs); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+        QCOMPARE(getPrefsData(key, "default"), expectedRead);
+        savePrefsData("Written", "value");
+        if (situation == "removed" || situation == "unset") {
+            QVERIFY2(!QFile::exists(s->userData + "/Tintabel/prefs.rsd") || situation == "unset",
+                     "a removed store is never re-created by a read or write");
+        }
+        if (situation == "garbage" || situation == "notable") {
+            QFile f(DBPrefs);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), before);
+        }
+        QVERIFY(s->messages.isEmpty());
+    }
+
+    void failedCreationIsReportedTwiceAndLeavesNoFile()
+    {
+        ScopedTestServices s;
+        resetProgramState();
+        modDoVantrel::doVantrel();
+        modLanguages::setMessages();
+        // A folder where the store's folder should be is a file: nothing can be created.
+        QFile blocker(s->userData + "/Tintabel");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        setDBPaths();
+        createDatabase();
+        QCOMPARE(s->messages,
+                 QStringList(2, "Unable to create a preferences database.  Your preferences will not be saved."));
+        QVERIFY(!prefsFileExists());
+        QCOMPARE(getPrefsData("Language", "English - English"), QString());
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
