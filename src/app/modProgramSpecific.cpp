@@ -4,6 +4,11 @@
 
 namespace modProgramSpecific {
 
+StampTable pStamps;
+StampTable pMasks;
+StampTable pThumbs;
+int iStamp = 0;
+
 void doInitProgram()
 {
 }

@@ -1,9 +1,20 @@
 #pragma once
 
-#include <QString>
+#include "platform/Picture.h"
 
-// The program's own hooks and numbers.
+#include <QString>
+#include <array>
+
+// The program's own hooks, numbers and stamp tables.
 namespace modProgramSpecific {
+// Slot n + 1 holds stamp number n (0..39); slot 0 is never used.
+using StampTable = std::array<PicturePtr, 41>;
+extern StampTable pStamps;
+extern StampTable pMasks;
+extern StampTable pThumbs;
+// The selected stamp, 0..39.
+extern int iStamp;
+
 // Document numbers of the program's language and help files at the translation service.
 constexpr int vantrelLanguageID = 101;
 constexpr int vantrelLanguageHelpID = 107;
