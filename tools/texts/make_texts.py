@@ -2,7 +2,9 @@
 """Assemble the language files, the English help file, the user agreement and the
 key list from the sources in assets/texts/.
 
-    /usr/bin/python3 tools/texts/make_texts.py [--root REPO]
+    /usr/bin/python3 tools/texts/make_texts.py [--root REPO] [--check]
+
+--check writes nothing and fails when a committed output differs from what the sources give.
 
 Sources (assets/texts/):
   keys.txt              every key the program looks up, in file order, as "<file> <KEY>"
@@ -194,19 +196,33 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--root", default=os.path.dirname(os.path.dirname(here)),
                     help="repository root (default: two levels above this script)")
+    ap.add_argument("--check", action="store_true",
+                    help="compare the outputs with the files on disk instead of writing")
     args = ap.parse_args()
     try:
         outputs = build(args.root)
     except (SourceError, OSError) as e:
         print(f"make_texts: {e}", file=sys.stderr)
         return 1
+    stale = []
     for rel, text in outputs.items():
         path = os.path.join(args.root, rel)
+        if args.check:
+            try:
+                with open(path, "rb") as f:
+                    same = f.read() == text.encode("utf-8")
+            except OSError:
+                same = False
+            if not same:
+                stale.append(rel)
+            continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(text.encode("utf-8"))
         print(f"wrote {rel} ({len(text.encode('utf-8'))} bytes)")
-    return 0
+    for rel in stale:
+        print(f"make_texts: {rel} is out of date", file=sys.stderr)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
