@@ -136,9 +136,9 @@ def reader_code(body):
     if i < 0:
         return ""
     j = body.find(">", i)
-    piece = body[i:j + 1 if j >= 0 else len(body)][:99]
-    piece = re.sub("xml:lang=", "", piece, flags=re.I)
-    return piece.replace('"', "").replace("<", "").replace(">", "")
+    cut = body[i:j + 1 if j >= 0 else len(body)][:99]
+    cut = re.sub("xml:lang=", "", cut, flags=re.I)
+    return cut.replace('"', "").replace("<", "").replace(">", "")
 
 
 def reader_source(body):
