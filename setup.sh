@@ -10,7 +10,7 @@ case "$mode" in run|test) ;; *) echo "usage: $0 run|test" >&2; exit 2;; esac
 
 packages=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libsqlite3-dev libcurl4-openssl-dev
-  libqt6svg6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good)
+  qt6-qpa-plugins)
 if [ "$mode" = test ]; then
   packages+=(libopencv-imgproc-dev libbenchmark-dev xvfb xauth)
 fi
