@@ -27,10 +27,7 @@ frmAbout::frmAbout()
     imgBanner = addControl<ImageWell>(QStringLiteral("imgBanner"), kNoIndex, this, {0, 0, 501, 73});
     imgBanner->setImage(resources::programbanner());
     txtProgramName = label("txtProgramName", {20, 0, 461, 73}, "Untitled");
-    QFont big = txtProgramName->font();
-    big.setPointSize(20);
-    txtProgramName->setFont(big);
-    txtProgramName->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    styleBannerTitle(txtProgramName);
     lblVersion = label("lblVersion", {38, 79, 58, 18}, "Version:");
     lblWebsite = label("lblWebsite", {38, 138, 86, 18}, "Website:");
     lblOwner = label("lblOwner", {38, 109, 86, 18}, "Owner:");

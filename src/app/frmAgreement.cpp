@@ -36,10 +36,7 @@ frmAgreement::frmAgreement()
     imgBanner = addControl<ImageWell>(QStringLiteral("imgBanner"), kNoIndex, this, {20, 14, 501, 73});
     imgBanner->setImage(resources::programbanner());
     txtAgree = addControl<TextLabel>(QStringLiteral("txtAgree"), kNoIndex, this, {31, 20, 461, 61}, QStringLiteral("User Agreement"));
-    QFont big = txtAgree->font();
-    big.setPointSize(20);
-    txtAgree->setFont(big);
-    txtAgree->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    styleBannerTitle(txtAgree);
     txtEULA = addControl<QPlainTextEdit>(QStringLiteral("txtEULA"), kNoIndex, this, {20, 99, 501, 225});
     txtEULA->setTabChangesFocus(true);
     txtEULA->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -16,6 +16,15 @@ QString valueAfter(const QString& text, qsizetype tagEnd)
     return text.mid(tagEnd, end - tagEnd);
 }
 
+// The value after the first open tag, when the text also holds the closing tag.
+std::optional<QString> taggedValue(const QString& text, QLatin1String open, QLatin1String close)
+{
+    const qsizetype at = text.indexOf(open, 0, CI);
+    if (at < 0 || !text.contains(close, CI))
+        return std::nullopt;
+    return valueAfter(text, at + open.size());
+}
+
 // Text between the first open tag and the first close tag after it.
 std::optional<QString> between(const QString& text, QLatin1String open, QLatin1String close)
 {
@@ -81,11 +90,7 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
 
 std::optional<QString> version(const QString& text)
 {
-    const QLatin1String open("<LOCALIZATION_FILE_VERSION>");
-    const qsizetype at = text.indexOf(open, 0, CI);
-    if (at < 0 || !text.contains(QLatin1String("</LOCALIZATION_FILE_VERSION>"), CI))
-        return std::nullopt;
-    return valueAfter(text, at + open.size());
+    return taggedValue(text, QLatin1String("<LOCALIZATION_FILE_VERSION>"), QLatin1String("</LOCALIZATION_FILE_VERSION>"));
 }
 
 QString languageCode(const QString& groupText)
@@ -129,11 +134,7 @@ QStringList groupNames(const QString& text)
 
 std::optional<QString> translationSource(const QString& groupText)
 {
-    const QLatin1String open("<TRANSLATION_SOURCE>");
-    const qsizetype at = groupText.indexOf(open, 0, CI);
-    if (at < 0 || !groupText.contains(QLatin1String("</TRANSLATION_SOURCE>"), CI))
-        return std::nullopt;
-    return valueAfter(groupText, at + open.size());
+    return taggedValue(groupText, QLatin1String("<TRANSLATION_SOURCE>"), QLatin1String("</TRANSLATION_SOURCE>"));
 }
 
 QString items(const QString& groupText)

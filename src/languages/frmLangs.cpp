@@ -35,10 +35,7 @@ frmLangs::frmLangs()
     imgBanner->setImage(resources::programbanner());
     txtProgramName = addControl<TextLabel>(QStringLiteral("txtProgramName"), kNoIndex, this, {20, 0, 461, 73},
                                            QStringLiteral("Untitled"));
-    QFont big = txtProgramName->font();
-    big.setPointSize(20);
-    txtProgramName->setFont(big);
-    txtProgramName->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    styleBannerTitle(txtProgramName);
     lblLanguage = addControl<TextLabel>(QStringLiteral("lblLanguage"), kNoIndex, this, {20, 85, 81, 20},
                                         QStringLiteral("Language:"));
     lblLanguage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

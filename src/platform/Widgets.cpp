@@ -71,3 +71,11 @@ void TextLabel::mousePressEvent(QMouseEvent* e)
     emit mouseDown(int(e->position().x()), int(e->position().y()));
     QLabel::mousePressEvent(e);
 }
+
+void styleBannerTitle(QLabel* label)
+{
+    QFont big = label->font();
+    big.setPointSize(20);
+    label->setFont(big);
+    label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+}

@@ -47,6 +47,9 @@ private:
     PicturePtr m_backdrop;
 };
 
+// The large black title drawn over a window's banner strip.
+void styleBannerTitle(QLabel* label);
+
 // A label that shows text as plain text and reports mouse presses.
 class TextLabel : public QLabel {
     Q_OBJECT
