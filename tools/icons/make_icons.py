@@ -208,7 +208,7 @@ def window_icons(src, w):
     # Plain pictures, drawn over whatever lies below them.
     w.rgba("Symbol-Information.png", src.emoji("information", MENU))
     w.rgba("Symbol-Help.png", src.emoji("red-question-mark", MENU))
-    w.rgba("v_1_0907.png", src.emoji("door", MENU))
+    w.rgba("v_1_0907.png", src.tabler("logout", MENU, "#c0392b", 2.4))
     w.rgba("v_1_0709.png", src.tabler("arrow-back-up", MENU, "#1d6fd1", 2.6))
     w.rgba("v_1_0608.png", src.emoji("scissors", MENU))
     w.rgba("v_1_0610.png", src.tabler("copy", MENU, "#1d6fd1", 2.4))
@@ -376,11 +376,16 @@ def bucket_tool():
     t.line([(15, 110), (85, 110)], width=2.0, colour=(150, 154, 164))
     t.line([(18, 140), (82, 140)], width=2.0, colour=(150, 154, 164))
 
-    # The label on the front shows the colour of the paint.
-    blob = [(28, 150), (36, 146), (48, 148), (60, 146), (70, 150), (72, 162), (68, 174),
-            (56, 177), (44, 176), (32, 175), (26, 166)]
-    t.region("polygon", blob,
-             shading=lambda x, y: 1.0 - 0.18 * np.clip((x - 40) / 32.0, 0, 1))
+    # The heart-shaped label on the front shows the colour of the paint.
+    heart = []
+    for i in range(72):
+        a = 2 * math.pi * i / 72
+        hx = 16 * math.sin(a) ** 3
+        hy = 13 * math.cos(a) - 5 * math.cos(2 * a) - 2 * math.cos(3 * a) - math.cos(4 * a)
+        heart.append((49 + 1.45 * hx, 157 - 1.2 * hy))
+    t.region("polygon", heart, shading=lambda x, y: np.where(
+        ((x - 40) / 6.0) ** 2 + ((y - 150) / 4.0) ** 2 < 1.0, 1.0,
+        0.97 - 0.2 * np.clip((x - 40) / 30.0, 0, 1)))
 
     # Rim and the paint inside it.
     t.region("ellipse", (10, 68, 90, 98), colour=grey)
@@ -447,19 +452,19 @@ def tool_pictures(w):
 # Splash and banner
 
 def splat(draw, cx, cy, r, colour, rng):
-    """A round paint splash with a few droplets."""
-    pts = []
-    n = 14
+    """A round paint splash: a blob with lobes around it and a few droplets."""
+    draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=colour)
+    n = 8
     for i in range(n):
-        a = 2 * math.pi * i / n
-        rr = r * (0.75 + 0.35 * rng.random()) * (1.25 if i % 2 == 0 else 0.9)
-        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    draw.polygon(pts, fill=colour)
-    draw.ellipse((cx - r * 0.8, cy - r * 0.8, cx + r * 0.8, cy + r * 0.8), fill=colour)
-    for _ in range(4):
+        a = 2 * math.pi * (i + rng.random() * 0.5) / n
+        lr = r * (0.28 + 0.2 * rng.random())
+        d = r * 0.95
+        x, y = cx + d * math.cos(a), cy + d * math.sin(a)
+        draw.ellipse((x - lr, y - lr, x + lr, y + lr), fill=colour)
+    for _ in range(5):
         a = rng.random() * 2 * math.pi
-        d = r * (1.5 + 0.5 * rng.random())
-        dr = r * (0.12 + 0.1 * rng.random())
+        d = r * (1.55 + 0.5 * rng.random())
+        dr = r * (0.08 + 0.1 * rng.random())
         x, y = cx + d * math.cos(a), cy + d * math.sin(a)
         draw.ellipse((x - dr, y - dr, x + dr, y + dr), fill=colour)
 
@@ -512,7 +517,7 @@ def splash(src):
     crayon = src.emoji("crayon", 150)
     for i, hue in enumerate((0, 45, 100, 160, 215, 280)):
         c = hue_shift(crayon, hue - 110).rotate(-20 + 8 * i, resample=Image.BICUBIC, expand=True)
-        im.alpha_composite(c, (110 + i * 110 - c.width // 2 + 60, 430 - (i % 2) * 16))
+        im.alpha_composite(c, (130 + i * 140 - c.width // 2, 440 - (i % 2) * 18))
     for name, pos, size in (("sparkles", (40, 30), 110), ("rainbow", (790, 20), 150),
                             ("star", (850, 380), 96)):
         im.alpha_composite(src.emoji(name, size), pos)
@@ -547,7 +552,7 @@ def banner(src):
     crayon = src.emoji("crayon", 104)
     for i, hue in enumerate((0, 100, 215)):
         c = hue_shift(crayon, hue - 110).rotate(10 - 12 * i, resample=Image.BICUBIC, expand=True)
-        im.alpha_composite(c, (770 + i * 70, 8 + (i % 2) * 6))
+        im.alpha_composite(c, (730 + i * 76, 8 + (i % 2) * 6))
     return im.convert("RGB").resize((W, H), Image.LANCZOS)
 
 
