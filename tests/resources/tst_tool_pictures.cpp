@@ -240,6 +240,10 @@ private slots:
             QVERIFY2(p.x() > 0 && p.y() > 0 && p.x() < pic->width() - 1 && p.y() < pic->height() - 1,
                      "the region is closed by the outlines");
             QVERIFY2(qGray(outline->constScanLine(p.y())[p.x()]) < 32, "the whole region shows through the mask");
+            // Paintable parts are white with grey edges; a tinted pixel would mean the
+            // region has run into a part of the tool that keeps its own colour.
+            const QRgb px = pic->constScanLine(p.y())[p.x()];
+            QVERIFY2(qRed(px) == qGreen(px) && qGreen(px) == qBlue(px), "the region holds no coloured part");
         }
         // The region is a part of the tool, not the whole of it.
         QVERIFY(region.size() < size_t(pic->width()) * size_t(pic->height()) / 2);

@@ -369,9 +369,8 @@ def bucket_tool():
             for a in [i * math.pi / 40 for i in range(41)]], width=4.5, colour=handle)
     # Body of the pail, light metal, tapering downwards, with a rounded bottom.
     body = [(12, 84), (88, 84), (78, 178), (22, 178)]
-    t.region("polygon", body, colour=grey)
     t.region("ellipse", (22, 170, 78, 186), colour=grey)
-    t.region("polygon", [(12.5, 84), (87.5, 84), (78.5, 177), (21.5, 177)], colour=grey, outline=False)
+    t.region("polygon", body, colour=grey)
     # Ribs pressed into the metal.
     t.line([(15, 110), (85, 110)], width=2.0, colour=(150, 154, 164))
     t.line([(18, 140), (82, 140)], width=2.0, colour=(150, 154, 164))
@@ -432,6 +431,9 @@ def check_tool(name, pic, shade, mask, seeds):
             sys.exit("%s: seed %s is not pure white" % (name, seed))
         if region[0, :].any() or region[-1, :].any() or region[:, 0].any() or region[:, -1].any():
             sys.exit("%s: the region of seed %s is not closed" % (name, seed))
+        px = p[region].astype(int)
+        if (px[:, 0] != px[:, 1]).any() or (px[:, 1] != px[:, 2]).any():
+            sys.exit("%s: the region of seed %s runs into a coloured part" % (name, seed))
         if (m[region] > 32).any():
             sys.exit("%s: the region of seed %s reaches outside the mask" % (name, seed))
     test = seeds[0]
