@@ -241,11 +241,11 @@ private slots:
                      "the region is closed by the outlines");
             QVERIFY2(qGray(outline->constScanLine(p.y())[p.x()]) < 32, "the whole region shows through the mask");
             // Paintable parts are white with grey edges; a tinted pixel would mean the
-            // region has run into a part of the tool that keeps its own colour.
+            // region has run into metal or handle that keeps its own colour.
             const QRgb px = pic->constScanLine(p.y())[p.x()];
-            QVERIFY2(qRed(px) == qGreen(px) && qGreen(px) == qBlue(px), "the region holds no coloured part");
+            QVERIFY2(qRed(px) == qGreen(px) && qGreen(px) == qBlue(px), "the region holds no tinted pixel");
         }
-        // The region is a part of the tool, not the whole of it.
+        // The region is a small share of the tool, not the whole of it.
         QVERIFY(region.size() < size_t(pic->width()) * size_t(pic->height()) / 2);
     }
 
@@ -290,7 +290,7 @@ private slots:
         s->resources = sourceResourcesFolder();
         const PicturePtr pic = programbanner();
         QVERIFY(pic);
-        // A black label is drawn over the left part: it must stay light there.
+        // A black label is drawn over the left side: it must stay light there.
         qint64 sum = 0;
         int count = 0;
         for (int y = 0; y < pic->height() - 8; ++y) {

@@ -105,8 +105,8 @@ def main():
     y0 = rows * cell + 10
     for tool, seeds in (("Crayon", CRAYON_SEEDS), ("Bucket", BUCKET_SEEDS)):
         x = 10
-        for part in ("", "Multiply", "Mask"):
-            im = Image.open(os.path.join(res, tool + part + ".png")).convert("RGB")
+        for layer in ("", "Multiply", "Mask"):
+            im = Image.open(os.path.join(res, tool + layer + ".png")).convert("RGB")
             sheet.paste(im.resize((200, 380), Image.NEAREST), (x, y0))
             x += 205
         for colour in ((255, 0, 255), (30, 160, 60), (250, 200, 20), (20, 40, 160)):

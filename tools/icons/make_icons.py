@@ -344,7 +344,7 @@ def crayon_tool():
         for top, bottom, dark in stripes:
             k = np.where((y >= top) & (y < bottom), dark, k)
         v = body(x, y) * k
-        # Two waves across the big middle part of the wrapper.
+        # Two waves across the big middle of the wrapper.
         for y0 in (100.0, 130.0):
             wave = np.abs(y - (y0 + 3.0 * np.sin((x - left) / 6.0))) < 2.0
             v = np.where(wave & (y > 80) & (y < 150), v * 0.8, v)
@@ -433,7 +433,7 @@ def check_tool(name, pic, shade, mask, seeds):
             sys.exit("%s: the region of seed %s is not closed" % (name, seed))
         px = p[region].astype(int)
         if (px[:, 0] != px[:, 1]).any() or (px[:, 1] != px[:, 2]).any():
-            sys.exit("%s: the region of seed %s runs into a coloured part" % (name, seed))
+            sys.exit("%s: the region of seed %s runs into a tinted pixel" % (name, seed))
         if (m[region] > 32).any():
             sys.exit("%s: the region of seed %s reaches outside the mask" % (name, seed))
     test = seeds[0]
