@@ -50,7 +50,7 @@ private slots:
 
     void tableShape()
     {
-        // 17 shared + 21 local messages and the empty piece after the last line end.
+        // 17 shared + 21 local messages and the empty entry after the last line end.
         QCOMPARE(aMessages.size(), 39);
         QCOMPARE(aMessages.last(), QString());
         QCOMPARE(aMessages.first(),
