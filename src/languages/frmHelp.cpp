@@ -3,7 +3,6 @@
 #include "app/modUsefulFunctions.h"
 #include "languages/modLanguages.h"
 #include "mainwindow/frmMain.h"
-#include "platform/Anchors.h"
 #include "platform/Services.h"
 #include "resources/TextResources.h"
 
@@ -11,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QVBoxLayout>
 
 HelpView::HelpView(QWidget* parent)
     : QTextBrowser(parent)
@@ -49,7 +49,11 @@ frmHelp::frmHelp()
     setMinimumSize(600, 400);
     setMaximumSize(32000, 32000);
     HTMLViewer1 = addControl<HelpView>(QStringLiteral("HTMLViewer1"), kNoIndex, this, {0, 0, 600, 400});
-    anchors::lock(HTMLViewer1, anchors::All);
+    // The viewer fills the window on every side. The edge-lock helper mistakes the
+    // viewer itself for its book-keeping object and writes past it, so a layout does it.
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(HTMLViewer1);
     centreOnScreen();
 }
 

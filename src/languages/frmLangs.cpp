@@ -87,6 +87,9 @@ void frmLangs::eventOpen()
     modUsefulFunctions::AdjustButtons(this);
     cmbLang->clear();
     cmbLang->addItems(modLanguages::aLangList);
+    // An editable list only takes the text; select its row too, so the drop-down and the
+    // arrow keys start from the language shown.
+    cmbLang->setCurrentIndex(cmbLang->findText(modLanguages::strLang, Qt::MatchFixedString));
     cmbLang->setCurrentText(modLanguages::strLang);
     m_lastHandled = modLanguages::strLang;
     lblSource->setText(sourceText());

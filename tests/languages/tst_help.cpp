@@ -1,0 +1,243 @@
+// The help builders and the help window. This process has the English help text in its
+// resources folder and no "Localization" text, fixed once at start because text items
+// are read once per process; the builder that needs "Localization" is tested in
+// tst_langresources.
+#include "LangTestKit.h"
+
+#include "languages/frmHelp.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace modLanguages;
+
+namespace {
+const QString kHead = "<HTML><HEAD><meta Content-Type: text/html; charset=utf-8></HEAD><BODY>";
+const QString kEnd = "</BODY></HTML>";
+const QString kToc = "<H1>Table of Contents</H1>";
+const QString kNone = "<none>";
+const QString kGerman = "German - Deutsch";
+const QString kEnglish = "English - English";
+
+QString wrapped(const QString& links)
+{
+    return "<font face='Helvetica'><h3>" + kToc + links + "</h3></font>";
+}
+
+QString helpGroup(const QString& code, const QString& name, const QStringList& lines)
+{
+    return kit::group(code, name, "", lines);
+}
+
+const QString kResourceHelp =
+    kit::file("4.0", helpGroup("en", kEnglish, {"<APP_HELP_HTML>Welcome to [ProgramName]<h1>Colours</h1>Pick one.</APP_HELP_HTML>"}));
+const QString kResourcePage = kHead + kToc + "<a href='#Colours'>Colours</a><BR>"
+    + "\nWelcome to Tintabel<a name='Colours'></a><h1>Colours</h1>Pick one.\n" + kEnd;
+
+// A page long enough to scroll, with its last section far below the contents.
+QString longHelp()
+{
+    QStringList lines{"<APP_HELP_HTML>Intro<h1>Top</h1>first"};
+    for (int i = 0; i < 300; ++i)
+        lines << QString("<p>line %1</p>").arg(i);
+    lines << "<h1>Bottom</h1>the end</APP_HELP_HTML>";
+    return kit::file("1.0", helpGroup("de", kGerman, lines));
+}
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+    kit::TextResourceFixture m_resources;
+    QString m_startFolder;
+
+private slots:
+    void initTestCase()
+    {
+        m_resources.install({{"HelpEN", kResourceHelp.toUtf8()}});
+        m_startFolder = QDir::currentPath();
+    }
+    void init() { kit::start(); }
+    void cleanup() { QDir::setCurrent(m_startFolder); }
+    void cleanupTestCase() { resetProgramState(); }
+
+    void loadHelp_data()
+    {
+        QTest::addColumn<QString>("file"); // kNone: no Help.xml
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("version");
+        const QString two = kit::file(
+            "2.5", helpGroup("de", kGerman, {"<APP_HELP_HTML>Intro<h1>Start</h1>Text one", "<h1>Ende</h1>Text two</APP_HELP_HTML>"}));
+        const QString twoPage = kHead + wrapped("<a href='#Start'>Start</a><BR><a href='#Ende'>Ende</a><BR>")
+            + "\nIntro<a name='Start'></a><h1>Start</h1>Text one\n<a name='Ende'></a><h1>Ende</h1>Text two\n" + kEnd;
+        QTest::newRow("two sections") << two << kGerman << twoPage << "2.5";
+        QTest::newRow("star and case") << two << "*gERMAN - deutsch" << twoPage << "2.5";
+        QTest::newRow("no h1") << kit::file("2", helpGroup("de", kGerman, {"<APP_HELP_HTML>Just text</APP_HELP_HTML>"}))
+                               << kGerman << kHead + wrapped("") + "\nJust text\n" + kEnd << "2";
+        QTest::newRow("section without </h1>")
+            << kit::file("2", helpGroup("de", kGerman, {"<APP_HELP_HTML>A<h1>B</h1>b<h1>no end</APP_HELP_HTML>"}))
+            << kGerman
+            << kHead + wrapped("<a href='#B'>B</a><BR><a href='#'></a><BR>")
+                   + "\nA<a name='B'></a><h1>B</h1>b<a name=''></a><h1>no end\n" + kEnd
+            << "2";
+        QTest::newRow("placeholders in titles")
+            << kit::file("2", helpGroup("de", kGerman,
+                                        {"<APP_HELP_HTML><h1>About [ProgramName]</h1>By [CompanyName], [Website] "
+                                         "[WebsiteURL]</APP_HELP_HTML>"}))
+            << kGerman
+            << kHead + wrapped("<a href='#About Tintabel'>About Tintabel</a><BR>")
+                   + "\n<a name='About Tintabel'></a><h1>About Tintabel</h1>By Tintabel, My Website "
+                     "https://www.vantrelsoftware.example/tintabel/\n"
+                   + kEnd
+            << "2";
+        QTest::newRow("other item text stays")
+            << kit::file("2", helpGroup("de", kGerman, {"<FRMX_A>x</FRMX_A>", "<app_help_html>H</App_Help_Html>"}))
+            << kGerman << kHead + wrapped("") + "\n<FRMX_A>x</FRMX_A>\nH\n" + kEnd << "2";
+        QTest::newRow("first of two groups")
+            << kit::file("3", helpGroup("de", kGerman, {"<APP_HELP_HTML>one</APP_HELP_HTML>"})
+                                  + helpGroup("de", kGerman, {"<APP_HELP_HTML>two</APP_HELP_HTML>"}))
+            << kGerman << kHead + wrapped("") + "\none\n" + kEnd << "3";
+        QTest::newRow("no group of the name") << two << kEnglish << "" << "2.5";
+        QTest::newRow("unclosed version kept")
+            << QString(two).replace("</LOCALIZATION_FILE_VERSION>", "") << kGerman << twoPage << "1";
+        QTest::newRow("empty file") << "" << kGerman << "" << "1";
+        QTest::newRow("missing file") << kNone << kGerman << "PREVIOUS" << "1";
+    }
+    void loadHelp()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        ScopedTestServices s;
+        // A loaded translation never changes the contents heading.
+        aLangData = {"<MSG_TOC>Inhalt</MSG_TOC>"};
+        strHelpFile = "PREVIOUS";
+        QDir().mkpath(kit::programFolder(*s));
+        if (file != kNone)
+            QVERIFY(kit::writeFile(helpFile(), file.toUtf8()));
+        LoadHelp(name);
+        QTEST(strHelpFile, "page");
+        QTEST(helpVersion, "version");
+    }
+
+    void loadHelpLocal_data()
+    {
+        QTest::addColumn<QString>("file"); // HelpEN.xml in the default folder; kNone: absent
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("version");
+        QTest::newRow("file in default folder")
+            << kit::file("3.0", helpGroup("de", kGerman, {"<APP_HELP_HTML>Nein</APP_HELP_HTML>"})
+                                    + helpGroup("en", "english - ENGLISH", {"<APP_HELP_HTML>Hi<h1>One</h1>x</APP_HELP_HTML>"}))
+            << kHead + kToc + "<a href='#One'>One</a><BR>\nHi<a name='One'></a><h1>One</h1>x\n" + kEnd << "3.0";
+        QTest::newRow("no English group")
+            << kit::file("3.0", helpGroup("de", kGerman, {"<APP_HELP_HTML>Nein</APP_HELP_HTML>"})) << "" << "3.0";
+        QTest::newRow("empty file") << "" << "PREVIOUS" << "1";
+        QTest::newRow("resource text") << kNone << kResourcePage << "4.0";
+    }
+    void loadHelpLocal()
+    {
+        QFETCH(QString, file);
+        ScopedTestServices s;
+        QTemporaryDir folder;
+        QVERIFY(QDir::setCurrent(folder.path()));
+        if (file != kNone)
+            QVERIFY(kit::writeFile(folder.filePath("HelpEN.xml"), file.toUtf8()));
+        strHelpFile = "PREVIOUS";
+        LoadHelpLocal();
+        QTEST(strHelpFile, "page");
+        QTEST(helpVersion, "version");
+    }
+
+    void englishWindowFromShippedHelp()
+    {
+        ScopedTestServices s;
+        strLang = kEnglish;
+        aLangData = {"<FRMHELP_CAPTION>Hilfe</FRMHELP_CAPTION>"};
+        frmHelp* w = frmHelp::instance();
+        QCOMPARE(w->windowTitle(), QString("Help"));
+        QCOMPARE(strHelpFile, kResourcePage);
+        QVERIFY(s->messages.isEmpty());
+        const QString temp = kit::programFolder(*s) + "/temphelp.html";
+        QCOMPARE(w->fTempHelp, temp);
+        QCOMPARE(kit::readFile(temp), kResourcePage.toUtf8());
+        QVERIFY(w->HTMLViewer1->toPlainText().contains("Welcome to Tintabel"));
+        QCOMPARE(frmHelp::instance(), w);
+        QVERIFY(w->close());
+        QVERIFY(!QFile::exists(temp));
+        QVERIFY(!QFile::exists(helpFile()));
+    }
+
+    void helpFileWindowIsTranslated()
+    {
+        ScopedTestServices s;
+        QDir().mkpath(kit::programFolder(*s));
+        QVERIFY(kit::writeFile(helpFile(), longHelp().toUtf8()));
+        strLang = kGerman;
+        aLangData = {"<FRMHELP_CAPTION>Hilfe</FRMHELP_CAPTION>"};
+        frmHelp* w = frmHelp::instance();
+        QCOMPARE(w->windowTitle(), QString("Hilfe"));
+        QVERIFY(w->HTMLViewer1->toPlainText().contains("the end"));
+        QVERIFY(QFile::exists(kit::programFolder(*s) + "/temphelp.html"));
+        w->close();
+        QVERIFY(!QFile::exists(kit::programFolder(*s) + "/temphelp.html"));
+    }
+
+    void contentsLinkScrolls()
+    {
+        ScopedTestServices s;
+        QDir().mkpath(kit::programFolder(*s));
+        QVERIFY(kit::writeFile(helpFile(), longHelp().toUtf8()));
+        strLang = kGerman;
+        frmHelp* w = frmHelp::instance();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        HelpView* view = w->HTMLViewer1;
+        QScrollBar* bar = view->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+
+        // The first "Bottom" of the page is its link in the contents.
+        const QTextCursor link = view->document()->find("Bottom");
+        QVERIFY(!link.isNull());
+        QTextCursor inside(view->document());
+        inside.setPosition(link.selectionStart() + 2);
+        const QPoint at = view->cursorRect(inside).center();
+        QCOMPARE(view->anchorAt(at), QString("#Bottom"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(bar->value() > bar->maximum() / 2);
+        QVERIFY(s->openedUrls.isEmpty());
+        w->close();
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("http") << "http://www.example.org/page" << QStringList{"http://www.example.org/page"};
+        QTest::newRow("https") << "HTTPS://www.example.org/" << QStringList{"https://www.example.org/"};
+        QTest::newRow("file") << "file:///etc/passwd" << QStringList();
+        QTest::newRow("ftp") << "ftp://example.org/x" << QStringList();
+        QTest::newRow("javascript") << "javascript:alert(1)" << QStringList();
+        QTest::newRow("relative page") << "other.html" << QStringList();
+    }
+    void links()
+    {
+        QFETCH(QString, url);
+        ScopedTestServices s;
+        strLang = kEnglish;
+        frmHelp* w = frmHelp::instance();
+        const QString before = w->HTMLViewer1->toHtml();
+        emit w->HTMLViewer1->anchorClicked(QUrl(url));
+        QTEST(s->openedUrls, "opened");
+        QCOMPARE(w->HTMLViewer1->toHtml(), before);
+        QVERIFY(w->HTMLViewer1->source().isEmpty());
+        // Nothing a page names is ever loaded.
+        QVERIFY(!w->HTMLViewer1->loadResource(QTextDocument::ImageResource, QUrl(url)).isValid());
+        QVERIFY(!w->HTMLViewer1->loadResource(QTextDocument::HtmlResource, QUrl(url)).isValid());
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
