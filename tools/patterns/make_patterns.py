@@ -128,8 +128,19 @@ def spiral_swirl(page, cx, cy, r, turn, sense):
         rr = (r - gap / 2) * th / total
         a = sense * th + turn
         pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
-    # leave the coil at a right angle, so no thin wedge forms against the rim
-    pts.append((cx + (r - 1) * math.cos(a), cy + (r - 1) * math.sin(a)))
+    # hook out to the rim and meet it square on, so no thin wedge forms there
+    (x0, y0), (xp, yp) = pts[-1], pts[-2]
+    d = math.hypot(x0 - xp, y0 - yp)
+    tx, ty = (x0 - xp) / d, (y0 - yp) / d
+    b = a + sense * 0.9
+    ux, uy = math.cos(b), math.sin(b)
+    x3, y3 = cx + (r - 1) * ux, cy + (r - 1) * uy
+    x1, y1 = x0 + tx * r * 0.4, y0 + ty * r * 0.4
+    x2, y2 = x3 - ux * gap * 0.3, y3 - uy * gap * 0.3
+    for t in np.linspace(0, 1, 30)[1:]:
+        m = 1 - t
+        pts.append((m ** 3 * x0 + 3 * m * m * t * x1 + 3 * m * t * t * x2 + t ** 3 * x3,
+                    m ** 3 * y0 + 3 * m * m * t * y1 + 3 * m * t * t * y2 + t ** 3 * y3))
     page.line(pts)
 
 
@@ -364,7 +375,7 @@ def scribble_points(rng):
 
 
 SCRIBBLES = [scribble_coil("oval", (7, 9)), scribble_star(7, 3), scribble_loops, scribble_points,
-             scribble_coil("eight", (8, 11)), scribble_spiro(5, 3), scribble_star(8, 3), scribble_star(9, 4),
+             scribble_coil("eight", (8, 11)), scribble_spiro(5, 3), scribble_star(10, 3), scribble_star(9, 4),
              scribble_coil("oval", (10, 12)), scribble_round]
 
 
@@ -502,8 +513,8 @@ def glass_flower(rng):
             s.line([(fx, fy), (fx + 1200 * math.cos(a), fy + 1200 * math.sin(a))])
         s.outline(circle(fx, fy, 330))
         stem = [(fx - 16, fy), (fx + 16, fy), (fx + 16, H + 20), (fx - 16, H + 20)]
-        s.shape(pointed_petal(fx + 10, 700, -0.6, 0, 190, 80))
-        s.shape(pointed_petal(fx - 10, 620, math.pi + 0.6, 0, 190, 80))
+        s.shape(pointed_petal(fx + 10, 680, -0.5, 0, 180, 76))
+        s.shape(pointed_petal(fx - 10, 780, math.pi + 0.5, 0, 180, 76))
         s.shape(stem)
         daisy(s, fx, fy, 190, 8, turn, centre=0.35)
     glass_window(p, glass, panes)
@@ -674,7 +685,7 @@ def kaleido(fold, curved):
         wedge = math.pi / fold
         motif = []
         for _ in range(int(rng.integers(3, 5))):
-            r1, r2 = rng.uniform(60, R + 30), rng.uniform(60, R + 30)
+            r1, r2 = rng.uniform(110, R + 30), rng.uniform(110, R + 30)
             if curved:
                 bend = rng.uniform(-60, 60)
                 seg = []
@@ -702,23 +713,33 @@ def kaleido(fold, curved):
     return make
 
 
+def capsule(x0, y0, x1, y1, width, n=24):
+    """A bar with round ends."""
+    a = math.atan2(y1 - y0, x1 - x0)
+    r = width / 2
+    pts = [(x1 + r * math.cos(a - math.pi / 2 + math.pi * i / n), y1 + r * math.sin(a - math.pi / 2 + math.pi * i / n))
+           for i in range(n + 1)]
+    pts += [(x0 + r * math.cos(a + math.pi / 2 + math.pi * i / n), y0 + r * math.sin(a + math.pi / 2 + math.pi * i / n))
+            for i in range(n + 1)]
+    return pts
+
+
 def sym_snowflake(rng):
     p = Page()
     corner_fans(p, 140)
-    r_in, r_mid, r_out = 95, 240, 390
-    hexa = lambda r, off=0.0: [(CX + r * math.cos(TAU * i / 6 + off), CY + r * math.sin(TAU * i / 6 + off))
-                               for i in range(6)]
-    p.outline(hexa(r_mid))
+    turn = -math.pi / 2
+    hexa = [(CX + 95 * math.cos(TAU * i / 6 + turn), CY + 95 * math.sin(TAU * i / 6 + turn)) for i in range(6)]
     for i in range(6):
-        a = TAU * i / 6
-        p.line([(CX + r_in * math.cos(a), CY + r_in * math.sin(a)),
-                (CX + r_out * math.cos(a), CY + r_out * math.sin(a))])
-        mid = a + TAU / 12
-        tip = (CX + 340 * math.cos(mid), CY + 340 * math.sin(mid))
-        for b in (a, a + TAU / 6):
-            p.line([(CX + 300 * math.cos(b), CY + 300 * math.sin(b)), tip])
-        p.shape(circle(CX + r_out * math.cos(a), CY + r_out * math.sin(a), 48))
-    p.shape(hexa(r_in))
+        a = turn + TAU * i / 6
+        for at, length in ((190, 130), (290, 95)):
+            bx, by = CX + at * math.cos(a), CY + at * math.sin(a)
+            for side in (-1, 1):
+                b = a + side * math.pi / 3
+                p.shape(capsule(bx, by, bx + length * math.cos(b), by + length * math.sin(b), 42))
+        p.shape(capsule(CX + 60 * math.cos(a), CY + 60 * math.sin(a),
+                        CX + 360 * math.cos(a), CY + 360 * math.sin(a), 54))
+        p.shape(circle(CX + 395 * math.cos(a), CY + 395 * math.sin(a), 38))
+    p.shape(hexa)
     p.outline(circle(CX, CY, 45))
     return p
 
