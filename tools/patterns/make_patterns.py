@@ -381,18 +381,20 @@ SCRIBBLES = [scribble_coil("oval", (7, 9)), scribble_star(7, 3), scribble_loops,
 
 # ---------------------------------------------------------------- Stained Glass
 
-def arch(left, right, spring, bottom, pointed=False, n=120):
-    """Window outline: straight sides from bottom up to spring, then a round or pointed head."""
+def arch(left, right, spring, bottom, pointed=None, n=120):
+    """Window outline: straight sides from bottom up to spring, then a round head, or a
+    pointed one of two arcs of radius `pointed` centred on the springing line."""
     w = right - left
     pts = [(left, bottom), (left, spring)]
     if pointed:
-        apex_a = math.acos(0.5)
-        for i in range(1, n + 1):  # left arc, centred on the right jamb
-            a = math.pi - apex_a * i / n
-            pts.append((right + w * math.cos(a), spring - w * math.sin(a)))
-        for i in range(1, n + 1):  # right arc, centred on the left jamb
-            a = apex_a * (n - i) / n
-            pts.append((left + w * math.cos(a), spring - w * math.sin(a)))
+        r = pointed
+        top = math.acos((w / 2 - r) / r)
+        for i in range(1, n + 1):  # left arc, centred at left + r
+            a = math.pi - (math.pi - top) * i / n
+            pts.append((left + r + r * math.cos(a), spring - r * math.sin(a)))
+        for i in range(1, n + 1):  # right arc, centred at right - r
+            a = (math.pi - top) * (n - i) / n
+            pts.append((right - r + r * math.cos(a), spring - r * math.sin(a)))
     else:
         for i in range(1, n):
             a = math.pi - math.pi * i / n
@@ -402,11 +404,13 @@ def arch(left, right, spring, bottom, pointed=False, n=120):
     return pts
 
 
-def window_frame(page, left, right, spring, pointed=False, stone=34, blocks=0):
-    """Stone surround with optional blocks; returns the glass outline."""
+def window_frame(page, left, right, spring, pointed=None, stone=34, blocks=0):
+    """Stone surround with optional blocks; returns the glass outline.
+    pointed: radius of the arcs of a pointed head, as a share of the width."""
     bottom = H + 20
-    outer = arch(left - stone, right + stone, spring, bottom, pointed)
-    glass = arch(left, right, spring, bottom, pointed)
+    r = pointed * (right - left) if pointed else None
+    outer = arch(left - stone, right + stone, spring, bottom, r + stone if r else None)
+    glass = arch(left, right, spring, bottom, r)
     page.shape(outer)
     page.shape(glass)
     if blocks:
@@ -466,7 +470,7 @@ def rose_window(rng):
 
 def glass_lattice(rng):
     p = Page()
-    glass = window_frame(p, 300, 900, 420, pointed=True, stone=30)
+    glass = window_frame(p, 300, 900, 480, pointed=0.65, stone=30)
 
     def panes(s):
         for k in range(-9, 10):
@@ -523,7 +527,7 @@ def glass_flower(rng):
 
 def glass_fan(rng):
     p = Page()
-    glass = window_frame(p, 300, 900, 430, pointed=True, stone=30)
+    glass = window_frame(p, 300, 900, 480, pointed=0.65, stone=30)
     ox, oy = CX, H + 10
 
     def panes(s):
@@ -582,14 +586,14 @@ def rose_petals(rng):
 
 def glass_tracery(rng):
     p = Page()
-    glass = window_frame(p, 250, 950, 460, pointed=True, stone=30)
+    glass = window_frame(p, 250, 950, 520, pointed=0.65, stone=30)
 
     def panes(s):
-        lancets = [arch(300, 560, 560, H + 20, pointed=True), arch(640, 900, 560, H + 20, pointed=True)]
-        s.outline(circle(CX, 330, 130))
+        lancets = [arch(300, 560, 640, H + 20, pointed=208), arch(640, 900, 640, H + 20, pointed=208)]
+        s.outline(circle(CX, 285, 125))
         for i in range(4):
             a = TAU * i / 4 + math.pi / 4
-            s.outline(circle(CX + 55 * math.cos(a), 330 + 55 * math.sin(a), 57))
+            s.outline(circle(CX + 53 * math.cos(a), 285 + 53 * math.sin(a), 55))
         for lan in lancets:
             s.shape(lan)
             voronoi_panes(s, lan, rng, 7, 80)
