@@ -74,11 +74,6 @@ def label_regions(white):
     return runs, roots, areas
 
 
-def region_sizes(white):
-    _, _, areas = label_regions(white)
-    return sorted(areas.values())
-
-
 def fill_small_regions(white, min_area=MIN_REGION):
     """Paints white regions smaller than min_area black; returns how many."""
     runs, roots, areas = label_regions(white)
@@ -198,17 +193,8 @@ def heart(cx, cy, size, n=200, angle=0.0):
     return pts
 
 
-def rotate(pts, angle, cx, cy):
-    ca, sa = math.cos(angle), math.sin(angle)
-    return [(cx + (x - cx) * ca - (y - cy) * sa, cy + (x - cx) * sa + (y - cy) * ca) for x, y in pts]
-
-
 def mirror_x(pts, cx):
     return [(2 * cx - x, y) for x, y in pts]
-
-
-def mirror_y(pts, cy):
-    return [(x, 2 * cy - y) for x, y in pts]
 
 
 def catmull_rom(points, closed=True, samples=24):
@@ -233,7 +219,7 @@ def catmull_rom(points, closed=True, samples=24):
 
 
 def clip_halfplane(poly, a, b, c):
-    """Keeps the part of a convex polygon where a*x + b*y <= c."""
+    """Clips a convex polygon to the half-plane a*x + b*y <= c."""
     out = []
     n = len(poly)
     for i in range(n):
@@ -246,22 +232,6 @@ def clip_halfplane(poly, a, b, c):
             t = fp / (fp - fq)
             out.append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
     return out
-
-
-def clip_convex(poly, convex):
-    """Intersection of poly with a convex polygon (counter-clockwise or clockwise)."""
-    area = polygon_area(convex)
-    sign = 1 if area > 0 else -1
-    n = len(convex)
-    for i in range(n):
-        (x1, y1), (x2, y2) = convex[i], convex[(i + 1) % n]
-        # inside is to the left for positive orientation
-        a, b = sign * (y2 - y1), sign * -(x2 - x1)
-        c = a * x1 + b * y1
-        poly = clip_halfplane(poly, a, b, c)
-        if not poly:
-            break
-    return poly
 
 
 def polygon_area(poly):
