@@ -134,15 +134,15 @@ def _cloud_mask(cx, cy, w):
     return np.array(layer, bool)
 
 
-def scatter(page, count, make, rmin, rmax, tries=400):
-    """Puts `count` small shapes where nothing else is."""
+def scatter(page, count, make, rmin, rmax, tries=400, ymax=PAGE_H):
+    """Puts `count` small shapes where nothing else is, above ymax."""
     placed = 0
     for _ in range(tries):
         if placed >= count:
             break
         r = page.rng.uniform(rmin, rmax)
         x = page.rng.uniform(r + 20, PAGE_W - r - 20)
-        y = page.rng.uniform(r + 20, PAGE_H - r - 20)
+        y = page.rng.uniform(r + 20, min(PAGE_H, ymax) - r - 20)
         if page.free(x, y, r + 18):
             page.shape(make(x, y, r))
             placed += 1
@@ -181,7 +181,7 @@ def scenery(page, kind):
         elif part == "dots":
             scatter(page, 10, lambda x, y, r: _ellipse_mask(x, y, r, r), 16, 30)
         elif part == "clouds":
-            scatter(page, 3, lambda x, y, r: _cloud_mask(x, y, 2 * r), 55, 75)
+            scatter(page, 3, lambda x, y, r: _cloud_mask(x, y, 2 * r), 55, 75, ymax=430)
         elif part == "sun":
             if page.free(110, 110, 120):
                 sun = _ellipse_mask(110, 110, 70, 70)
