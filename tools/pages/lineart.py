@@ -101,13 +101,24 @@ def _num(text, default):
         return default
 
 
+_UNITS = {"px": 1.0, "pt": 96 / 72, "pc": 16.0, "mm": 96 / 25.4, "cm": 96 / 2.54, "in": 96.0}
+
+
+def _length(text, default):
+    """A root width or height in user units (CSS pixels at 96 per inch)."""
+    m = re.match(r"\s*([-+0-9.eE]+)\s*([a-z%]*)", text or "")
+    if not m:
+        return default
+    return float(m.group(1)) * _UNITS.get(m.group(2), 1.0)
+
+
 def _viewbox_size(root):
     vb = root.get("viewBox")
     if vb:
         parts = [float(x) for x in re.split(r"[\s,]+", vb.strip())]
         if len(parts) == 4 and parts[2] > 0 and parts[3] > 0:
             return parts[2], parts[3]
-    return _num(root.get("width", "100"), 100), _num(root.get("height", "100"), 100)
+    return _length(root.get("width"), 100.0), _length(root.get("height"), 100.0)
 
 
 def clipart_svg(path, line_px, hairline=0.004):
@@ -117,6 +128,19 @@ def clipart_svg(path, line_px, hairline=0.004):
     root = tree.getroot()
     w, h = _viewbox_size(root)
     diag = (w * w + h * h) ** 0.5
+    # Parts drawn past the edge of the declared box would be cut off: widen it, the margin
+    # is cropped away after rendering.
+    vb = root.get("viewBox")
+    x0, y0 = 0.0, 0.0
+    if vb:
+        parts = [float(v) for v in re.split(r"[\s,]+", vb.strip())]
+        if len(parts) == 4:
+            x0, y0 = parts[0], parts[1]
+    m = 0.15
+    root.set("viewBox", "%g %g %g %g" % (x0 - m * w, y0 - m * h, w * (1 + 2 * m), h * (1 + 2 * m)))
+    root.set("width", "%g" % (w * (1 + 2 * m)))
+    root.set("height", "%g" % (h * (1 + 2 * m)))
+    root.set("preserveAspectRatio", "xMidYMid meet")
 
     def walk(el, fill, opacity):
         for child in list(el):
