@@ -231,10 +231,10 @@ SLOTS = {
 }
 
 
-def make_page(spec, seed):
-    """spec: {"subjects": [src or {"src", "at": [cx, cy, size], "flip"}], "scenery": "..."}"""
+def make_page(layout, seed):
+    """layout: {"subjects": [src or {"src", "at": [cx, cy, size], "flip"}], "scenery": "..."}"""
     page = Page(seed)
-    subjects = spec.get("subjects", [])
+    subjects = layout.get("subjects", [])
     slots = SLOTS.get(len(subjects), SLOTS[4])
     for i, subject in enumerate(subjects):
         if isinstance(subject, str):
@@ -242,7 +242,7 @@ def make_page(spec, seed):
         cx, cy, size = subject.get("at", slots[i % len(slots)])
         black = render_subject(subject["src"], size)
         page.place(black, cx, cy, subject.get("flip", False))
-    scenery(page, spec.get("scenery"))
+    scenery(page, layout.get("scenery"))
     black, regions = clean(page.black)
     return black, regions
 

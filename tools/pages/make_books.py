@@ -48,8 +48,8 @@ def drawn_book(book, outdir):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     files = []
-    for i, spec in enumerate(book["pages"], 1):
-        black, regions = compose.make_page(spec, seed=book["item"] + str(i))
+    for i, layout in enumerate(book["pages"], 1):
+        black, regions = compose.make_page(layout, seed=book["item"] + str(i))
         path = os.path.join(folder, "%02d.png" % i)
         compose.save_page(black, path)
         files.append(path)
@@ -105,8 +105,8 @@ def write_provenance(manifest):
     for book in manifest["books"]:
         lines.append("## %s (%s.cb)" % (book["name"], book["item"]))
         lines.append("")
-        for i, spec in enumerate(book["pages"], 1):
-            for subject in spec.get("subjects", []):
+        for i, layout in enumerate(book["pages"], 1):
+            for subject in layout.get("subjects", []):
                 src = subject if isinstance(subject, str) else subject["src"]
                 kind, _, name = src.partition(":")
                 if kind == "clip":
