@@ -65,6 +65,8 @@ class Page:
     def __init__(self, seed):
         self.black = np.zeros((PAGE_H, PAGE_W), bool)
         self.taken = np.zeros((PAGE_H, PAGE_W), bool)
+        # Where scattered decorations may not go: ground, water and the lines on them.
+        self.blocked = np.zeros((PAGE_H, PAGE_W), bool)
         self.rng = random.Random(seed)
 
     def draw(self, fn):
@@ -94,7 +96,15 @@ class Page:
     def free(self, x, y, r):
         x0, x1 = max(0, int(x - r)), min(PAGE_W, int(x + r))
         y0, y1 = max(0, int(y - r)), min(PAGE_H, int(y + r))
-        return x1 > x0 and y1 > y0 and not self.taken[y0:y1, x0:x1].any()
+        return (x1 > x0 and y1 > y0 and not self.taken[y0:y1, x0:x1].any()
+                and not self.blocked[y0:y1, x0:x1].any())
+
+    def block_below(self, points):
+        """Keeps decorations off everything below a line running across the page."""
+        for x, y in points:
+            xi = int(x)
+            if 0 <= xi < PAGE_W:
+                self.blocked[max(0, int(y) - 12):, max(0, xi - 3):xi + 3] = True
 
     def shape(self, mask):
         """Adds a closed outlined shape (given as a filled mask) behind the subjects."""
@@ -166,15 +176,38 @@ def scenery(page, kind):
             pts = wave_line(rng.randint(770, 810), rng.randint(8, 16), rng.choice([1, 1.5, 2]),
                             rng.uniform(0, 6))
             page.draw(lambda d: d.line(pts, fill=1, width=LINE, joint="curve"))
+            page.block_below(pts)
         elif part == "hills":
             a = wave_line(760, 40, 1.2, rng.uniform(0, 6))
             b = wave_line(830, 25, 2.1, rng.uniform(0, 6))
             page.draw(lambda d: (d.line(a, fill=1, width=LINE, joint="curve"),
                                  d.line(b, fill=1, width=LINE, joint="curve")))
+            page.block_below(a)
+        elif part == "moon":
+            # A cratered surface along the bottom.
+            pts = wave_line(rng.randint(760, 790), rng.randint(12, 20), 1.3, rng.uniform(0, 6))
+            page.draw(lambda d: d.line(pts, fill=1, width=LINE, joint="curve"))
+            page.block_below(pts)
+            below = np.zeros((PAGE_H, PAGE_W), bool)
+            for x, y in pts:
+                xi = int(x)
+                if 0 <= xi < PAGE_W:
+                    below[int(y) + 30:, max(0, xi - 3):xi + 3] = True
+            for _ in range(60):
+                cx, cy = rng.uniform(80, PAGE_W - 80), rng.uniform(815, 870)
+                rx, ry = rng.uniform(45, 75), rng.uniform(14, 20)
+                crater = _ellipse_mask(cx, cy, rx, ry)
+                if (crater & ~below).any() or (crater & page.taken).any():
+                    continue
+                grown = ndimage.binary_dilation(crater, iterations=25)
+                if (grown & page.taken).any():
+                    continue
+                page.shape(crater)
         elif part == "water":
             ys = [720, 790, 855]
             lines = [wave_line(y, 10, 5 + i, rng.uniform(0, 6)) for i, y in enumerate(ys)]
             page.draw(lambda d: [d.line(p, fill=1, width=LINE, joint="curve") for p in lines])
+            page.block_below(lines[0])
         elif part == "stars":
             scatter(page, 11, lambda x, y, r: _polygon_mask(
                 _star_points(x, y, r, turn=rng.uniform(-0.3, 0.3))), 34, 54)
