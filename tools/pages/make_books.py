@@ -125,6 +125,8 @@ def main():
     ap.add_argument("--only", nargs="*", help="item names to build, e.g. CBSpace")
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "pages"))
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--patterns", default=os.path.join(ROOT, "tools", "patterns", "make_patterns.py"),
+                    help="the pattern-book generator")
     args = ap.parse_args()
 
     with open(os.path.join(ROOT, "assets", "books", "books.json"), encoding="utf-8") as f:
@@ -139,7 +141,7 @@ def main():
         folder, files = drawn_book(book, args.out)
         write_book(tool, book["item"], book["name"], folder, files, book["item"])
 
-    patterns = os.path.join(ROOT, "tools", "patterns", "make_patterns.py")
+    patterns = args.patterns
     todo = [(i, n) for i, n in PATTERN_BOOKS if not wanted or i in wanted]
     if todo and os.path.exists(patterns):
         subprocess.run(["/usr/bin/python3", patterns, args.out], check=True)
