@@ -21,22 +21,21 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<Accessor>("item");
         QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<bool>("drawn"); // line art, as opposed to a pattern book
-        QTest::newRow("CBAngels") << "CBAngels.cb" << &resources::CBAngels << QByteArray("Angels") << true;
-        QTest::newRow("CBAnimals") << "CBAnimals.cb" << &resources::CBAnimals << QByteArray("Animals") << true;
-        QTest::newRow("CBButterflies") << "CBButterflies.cb" << &resources::CBButterflies << QByteArray("Butterflies") << true;
-        QTest::newRow("CBCute") << "CBCute.cb" << &resources::CBCute << QByteArray("Cute") << true;
-        QTest::newRow("CBDragons") << "CBDragons.cb" << &resources::CBDragons << QByteArray("Dragons") << true;
-        QTest::newRow("CBEverydayThings") << "CBEverydayThings.cb" << &resources::CBEverydayThings << QByteArray("Everyday Things") << true;
-        QTest::newRow("CBFlowers") << "CBFlowers.cb" << &resources::CBFlowers << QByteArray("Flowers") << true;
-        QTest::newRow("CBFooddrink") << "CBFooddrink.cb" << &resources::CBFooddrink << QByteArray("Food and Drink") << true;
-        QTest::newRow("CBGroovy") << "CBGroovy.cb" << &resources::CBGroovy << QByteArray("Groovy") << false;
-        QTest::newRow("CBInsects") << "CBInsects.cb" << &resources::CBInsects << QByteArray("Insects") << true;
-        QTest::newRow("CBPeople") << "CBPeople.cb" << &resources::CBPeople << QByteArray("People") << true;
-        QTest::newRow("CBScribbles") << "CBScribbles.cb" << &resources::CBScribbles << QByteArray("Scribbles") << false;
-        QTest::newRow("CBSpace") << "CBSpace.cb" << &resources::CBSpace << QByteArray("Space") << true;
-        QTest::newRow("CBStainedglass") << "CBStainedglass.cb" << &resources::CBStainedglass << QByteArray("Stained Glass") << false;
-        QTest::newRow("CBSymmetry") << "CBSymmetry.cb" << &resources::CBSymmetry << QByteArray("Symmetry") << false;
+        QTest::newRow("CBAngels") << "CBAngels.cb" << &resources::CBAngels << QByteArray("Angels");
+        QTest::newRow("CBAnimals") << "CBAnimals.cb" << &resources::CBAnimals << QByteArray("Animals");
+        QTest::newRow("CBButterflies") << "CBButterflies.cb" << &resources::CBButterflies << QByteArray("Butterflies");
+        QTest::newRow("CBCute") << "CBCute.cb" << &resources::CBCute << QByteArray("Cute");
+        QTest::newRow("CBDragons") << "CBDragons.cb" << &resources::CBDragons << QByteArray("Dragons");
+        QTest::newRow("CBEverydayThings") << "CBEverydayThings.cb" << &resources::CBEverydayThings << QByteArray("Everyday Things");
+        QTest::newRow("CBFlowers") << "CBFlowers.cb" << &resources::CBFlowers << QByteArray("Flowers");
+        QTest::newRow("CBFooddrink") << "CBFooddrink.cb" << &resources::CBFooddrink << QByteArray("Food and Drink");
+        QTest::newRow("CBGroovy") << "CBGroovy.cb" << &resources::CBGroovy << QByteArray("Groovy");
+        QTest::newRow("CBInsects") << "CBInsects.cb" << &resources::CBInsects << QByteArray("Insects");
+        QTest::newRow("CBPeople") << "CBPeople.cb" << &resources::CBPeople << QByteArray("People");
+        QTest::newRow("CBScribbles") << "CBScribbles.cb" << &resources::CBScribbles << QByteArray("Scribbles");
+        QTest::newRow("CBSpace") << "CBSpace.cb" << &resources::CBSpace << QByteArray("Space");
+        QTest::newRow("CBStainedglass") << "CBStainedglass.cb" << &resources::CBStainedglass << QByteArray("Stained Glass");
+        QTest::newRow("CBSymmetry") << "CBSymmetry.cb" << &resources::CBSymmetry << QByteArray("Symmetry");
     }
 
     void book()
@@ -44,14 +43,10 @@ private slots:
         QFETCH(QString, file);
         QFETCH(Accessor, item);
         QFETCH(QByteArray, name);
-        QFETCH(bool, drawn);
 
         ScopedTestServices s;
         s->resources = sourceResourcesFolder();
         const QString path = s->resources + "/" + file;
-        if (!drawn && !QFile::exists(path))
-            QSKIP("pattern book not generated in this tree");
-
         QFile f(path);
         QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
         const QByteArray bytes = f.readAll();
@@ -80,8 +75,7 @@ private slots:
             QImage page;
             QVERIFY(page.loadFromData(picture));
             QVERIFY(page.width() > page.height());
-            if (drawn)
-                checkLineArt(page.convertToFormat(QImage::Format_Grayscale8));
+            checkLineArt(page.convertToFormat(QImage::Format_Grayscale8));
         }
     }
 
