@@ -102,7 +102,10 @@ void Filler::Fill(int x, int y, Colour fillColour, Colour seedColour, Picture& p
         if (speckle && random(1, 200) == 1)
             p[px] = colour::opaque(colour::white);
     };
-    spanScan(x, y, w, inside, write, LLONG_MAX);
+    // A speckled pixel is white again and so inside again; a source that speckles every
+    // pixel would keep the scan going, so the scan gives up after a generous number of
+    // entries. Without speckles every write leaves the region and the scan ends by itself.
+    spanScan(x, y, w, inside, write, speckle ? 4LL * w * h : LLONG_MAX);
 }
 
 void Filler::PaintFill(int x, int y, Colour fillColour, Colour seedColour, Picture& picture, int radius)
