@@ -139,6 +139,11 @@ private slots:
             << QStringList{"########", "#RRR#..#", "#RR#...#", "#R#....#", "##.....#", "########"};
         QTest::newRow("no diagonal leak, lower side") << diagonal << 5 << 3 << 0
             << QStringList{"########", "#...#RR#", "#..#RRR#", "#.#RRRR#", "##RRRRR#", "########"};
+        // The skip in row 2 stops at (3,2); the right scan after it ends at once on a line
+        // pixel and pushes an empty entry for (4,3), which touches (3,2) only at a corner.
+        QTest::newRow("no diagonal leak from an empty entry")
+            << QStringList{"#######", "#.....#", "###.###", "#..#..#", "#######"} << 1 << 1 << 3
+            << QStringList{"#######", "#RRRRR#", "###R###", "#..#..#", "#######"};
         QTest::newRow("seed in the last row") << QStringList{"#.....#", "#.###.#", "#.....#"} << 3 << 2 << 3
             << QStringList{"#RRRRR#", "#R###R#", "#RRRRR#"};
         QTest::newRow("light line pixels count as open")
