@@ -114,30 +114,29 @@ void Filler::MakeBW(Picture& picture, int mode)
 {
     if (mode < 0 || mode > 3 || picture.image().depth() != 32)
         return;
+    // New colours keep the pixel's alpha byte, so pure white and pure black stay exactly
+    // as they were.
+    constexpr quint32 rgb = 0x00FFFFFFu;
     const int w = picture.width();
     Rows pic(picture);
     for (int y = 0; y < picture.height(); ++y) {
         QRgb* p = pic.row(y);
+        if (mode == 3) {
+            // White and black need no test here: white becomes white, black's sum is 0.
+            for (int x = 0; x < w; ++x) {
+                const quint32 v = p[x];
+                const quint32 s = ((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255);
+                p[x] = s >= 400 ? (v | rgb) : v;
+            }
+            continue;
+        }
         for (int x = 0; x < w; ++x) {
-            const Colour c = colour::of(p[x]);
+            const quint32 v = p[x];
+            const Colour c = v & rgb;
             if (c == colour::white || c == colour::black)
                 continue;
-            const int s = Add(c);
-            switch (mode) {
-            case 0:
-                p[x] = colour::opaque(colour::black);
-                break;
-            case 1:
-                p[x] = colour::opaque(colour::white);
-                break;
-            case 2:
-                p[x] = colour::opaque(s <= 200 ? colour::black : colour::white);
-                break;
-            default:
-                if (s >= 400)
-                    p[x] = colour::opaque(colour::white);
-                break;
-            }
+            const bool toBlack = mode == 0 || (mode == 2 && Add(c) <= 200);
+            p[x] = toBlack ? (v & ~rgb) : (v | rgb);
         }
     }
 }

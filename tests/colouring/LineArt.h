@@ -21,7 +21,8 @@ inline QImage draw(int w, int h, unsigned seed, bool narrow = false, qreal penWi
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(Qt::NoBrush);
     const double scale = std::min(w, h);
-    const int shapes = std::max(6, int(double(w) * h / 60000.0));
+    // The same number of shapes at every size, so a page looks alike at any scale.
+    const int shapes = 14;
     for (int i = 0; i < shapes; ++i) {
         const QPointF c(uni(0, w), uni(0, h));
         const double r = uni(0.03, 0.18) * scale;
