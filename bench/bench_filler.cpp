@@ -142,6 +142,21 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
     state.counters["growths_after_first"] = f.stackGrowths() - warmGrowths;
 }
 
+// The other fill modes on the same pages, timed alone.
+void FillNew4Mode(benchmark::State& state, const Case* c, int mode)
+{
+    std::mt19937 gen(5);
+    Filler f([&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen); });
+    f.iFillMode = mode;
+    const PicturePtr pict = c->clean->copy();
+    for (auto _ : state) {
+        state.PauseTiming();
+        copyPixels(*pict, *c->clean);
+        state.ResumeTiming();
+        f.FillNew4(c->cx, c->cy, kColour, colour::white, *pict, *c->mask, *c->paper, 3);
+    }
+}
+
 PicturePtr bigPage()
 {
     static PicturePtr page = [] {
@@ -237,6 +252,15 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(c->name.c_str(), FillNew4VsFloodFill, c.get())
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+    for (const auto& c : g_cases) {
+        if (c->name.find("3400x2000") == std::string::npos)
+            continue;
+        const std::string tail = c->name.substr(c->name.find('/') + 1);
+        benchmark::RegisterBenchmark(("FillNew4_textured/" + tail).c_str(), FillNew4Mode, c.get(), 2)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("FillNew4_rainbow/" + tail).c_str(), FillNew4Mode, c.get(), 1)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("Paint/r100/3400x2000", PaintRadius100)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("MakeBW/mode3/3400x2000", MakeBW3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MakeBorder/3400x2000", MakeBorder)->Unit(benchmark::kMicrosecond);

@@ -42,6 +42,8 @@ void Filler::FillPush(int row, int left, int right, int dir)
 
 void Filler::FillPop(int& row, int& left, int& right, int& dir)
 {
+    if (mFillStackPtr <= 0)
+        return; // nothing to take: the out-parameters keep their values
     const FillEntry& e = mFillStack[size_t(--mFillStackPtr)];
     row = e.row;
     left = e.left;

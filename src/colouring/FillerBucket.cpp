@@ -2,6 +2,8 @@
 
 #include "colouring/FillerRows.h"
 
+#include <algorithm>
+
 using namespace filler_rows;
 
 namespace {
@@ -100,13 +102,32 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
     const bool always = bOverride || iFillMode != 2;
     const bool rainbowMode = iFillMode == 1;
 
+    // The colours this fill painted with before the current one (rainbow mode). A pixel
+    // that already holds one of them counts as filled, as one holding the current colour
+    // does: otherwise every change of colour would send the scans over the whole region
+    // again, and a region that takes more than 100 entries would never finish.
+    Colour earlier[8];
+    int earlierCount = 0;
+    // A refused write leaves a pixel open to later entries; a random source that refuses
+    // (nearly) every write would keep the fill going, so a textured fill gives up after far
+    // more entries than any real fill takes.
+    const long long entryLimit = always ? -1 : 64LL * width * picture.height() + 4096;
+    long long entries = 0;
+
     FillPush(y0, x0, x0, +1);
     FillPush(y0 + 1, x0, x0, -1);
     int rainbow = 0;
     while (mFillStackPtr > 0) {
         if (rainbowMode && ++rainbow == 100) {
             rainbow = 0;
-            fill = getNextRainbow();
+            const Colour next = getNextRainbow();
+            if (next != fill && earlierCount < 8 && std::find(earlier, earlier + earlierCount, fill) == earlier + earlierCount)
+                earlier[earlierCount++] = fill;
+            fill = next;
+        }
+        if (++entries == entryLimit) {
+            mFillStackPtr = 0;
+            break;
         }
         const FillEntry e = mFillStack[size_t(--mFillStackPtr)];
         const int row = e.row;
@@ -116,6 +137,16 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         const auto r = s.row(row);
         QRgb* const pic = r.pic;
 
+        // The scans stop at an open pixel that holds its target colour.
+        auto filled = [&](int px, Colour t) {
+            const Colour c = colour::of(pic[px]);
+            if (c == t)
+                return true;
+            for (int k = 0; k < earlierCount; ++k)
+                if (c == r.target(px, earlier[k]))
+                    return true;
+            return false;
+        };
         auto write = [&](int px, Colour t) {
             if (Checked && !r.hasPaper(px))
                 return;
@@ -148,7 +179,7 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                 break;
             }
             const Colour t = r.target(x, fill);
-            if (colour::of(pic[x]) == t)
+            if (filled(x, t))
                 break;
             write(x, t);
             --x;
@@ -190,7 +221,7 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                     break;
                 }
                 const Colour t = r.target(x, fill);
-                if (colour::of(pic[x]) == t)
+                if (filled(x, t))
                     break;
                 write(x, t);
                 ++x;

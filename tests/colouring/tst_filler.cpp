@@ -1,7 +1,9 @@
 // The bucket fill: where it writes, what colour, in which order, and its modes.
 #include "FillerFixtures.h"
+#include "LineArt.h"
 #include "TestServices.h"
 
+#include <QSet>
 #include <QtTest>
 #include <random>
 
@@ -251,6 +253,46 @@ private slots:
             handedOut += height / 100;
             QCOMPARE(f.iRainbowColor, handedOut == 0 ? 0 : (handedOut - 1) % 7 + 1);
         }
+    }
+
+    void rainbowFillOfALargeRegionEnds()
+    {
+        // Each pixel is painted once, in the colour in force when a scan reached it; pixels
+        // painted before a change of colour stop the scans like the current colour does.
+        Page p = combPage(601, 400);
+        Filler f;
+        f.iFillMode = 1;
+        f.FillNew4(5, 5, 0x102030, colour::white, *p.pict, *p.mask, *p.paper, 3);
+        QCOMPARE(f.mFillStackPtr, 0);
+        QVERIFY(f.iRainbowColor > 0);
+        const std::vector<char> region = reachable(*p.mask, 5, 5);
+        QSet<Colour> seen;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 601; ++x) {
+                if (!region[size_t(y) * 601 + x])
+                    continue;
+                const Colour c = at(*p.pict, x, y);
+                QVERIFY2(c == 0x102030 || std::find(std::begin(rainbow), std::end(rainbow), c) != std::end(rainbow),
+                         qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(c, 6, 16, QLatin1Char('0'))));
+                seen.insert(c);
+            }
+        }
+        QVERIFY(seen.size() > 3);
+    }
+
+    void texturedFillEndsWhateverTheRandomSource()
+    {
+        // With every write refused nothing ever stops the scans, and the entries pushed
+        // back to the rows they came from would be scanned again and again.
+        auto art = Picture::create(50, 40);
+        Filler().MakeBorder(*art);
+        Page p = page(*art);
+        const QImage before = p.pict->image().copy();
+        Filler f([](int, int) { return 3; });
+        f.iFillMode = 2;
+        f.FillNew4(20, 20, 0xFF0000, colour::white, *p.pict, *p.mask, *p.paper, 3);
+        QCOMPARE(f.mFillStackPtr, 0);
+        QCOMPARE(p.pict->image(), before);
     }
 
     void texturedWritesOneInFour_data()
