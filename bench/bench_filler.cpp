@@ -41,6 +41,7 @@ struct Case {
     cv::Mat open; // 255 open, 0 line
     int cx = 0, cy = 0;
     int area = 0;
+    Colour seed = colour::white; // the working picture's colour at the click
 };
 
 std::vector<std::unique_ptr<Case>> g_cases;
@@ -78,6 +79,7 @@ std::unique_ptr<Case> makeCase(std::string name, const QImage& art, unsigned see
             c->area = area;
             c->cx = x;
             c->cy = y;
+            c->seed = colour::of(c->clean->constScanLine(y)[x]);
         }
     }
     return c;
@@ -101,7 +103,7 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
     const PicturePtr theirs = c->clean->copy();
     cv::Mat work = c->open.clone();
     // One fill first, so the stack reaches its working size.
-    f.FillNew4(c->cx, c->cy, kColour, colour::white, *ours, *c->mask, *c->paper, 3);
+    f.FillNew4(c->cx, c->cy, kColour, c->seed, *ours, *c->mask, *c->paper, 3);
     const int warmGrowths = f.stackGrowths();
     double oursTotal = 0, theirsTotal = 0;
     long long allocations = 0;
@@ -110,7 +112,7 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
         copyPixels(*ours, *c->clean);
         const long long before = g_allocations.load();
         auto t0 = std::chrono::steady_clock::now();
-        f.FillNew4(c->cx, c->cy, kColour, colour::white, *ours, *c->mask, *c->paper, 3);
+        f.FillNew4(c->cx, c->cy, kColour, c->seed, *ours, *c->mask, *c->paper, 3);
         const double a = since(t0);
         allocations += g_allocations.load() - before;
 
@@ -153,7 +155,7 @@ void FillNew4Mode(benchmark::State& state, const Case* c, int mode)
         state.PauseTiming();
         copyPixels(*pict, *c->clean);
         state.ResumeTiming();
-        f.FillNew4(c->cx, c->cy, kColour, colour::white, *pict, *c->mask, *c->paper, 3);
+        f.FillNew4(c->cx, c->cy, kColour, c->seed, *pict, *c->mask, *c->paper, 3);
     }
 }
 
@@ -244,21 +246,30 @@ int main(int argc, char** argv)
                     + std::to_string(s.height()) + "/" + QFileInfo(file).completeBaseName().toStdString();
                 QImage scaled = img.convertToFormat(QImage::Format_RGB32)
                                     .scaled(s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                g_cases.push_back(makeCase(name, scaled, 100 + index++));
+                auto page = makeCase(name, scaled, 100 + index++);
+                if (page->area >= s.width() * s.height() / 100)
+                    g_cases.push_back(std::move(page));
+                else
+                    qWarning("%s: no region of 1%% of the page found, left out", name.c_str());
             }
         }
     }
+    // A fixed number of iterations: with manual time, a case whose fills are very short
+    // would otherwise repeat its (untimed) picture resets for a very long time.
     for (const auto& c : g_cases)
         benchmark::RegisterBenchmark(c->name.c_str(), FillNew4VsFloodFill, c.get())
             ->UseManualTime()
+            ->Iterations(std::max<long long>(10, 40'000'000LL / (c->clean->width() * c->clean->height())))
             ->Unit(benchmark::kMillisecond);
     for (const auto& c : g_cases) {
         if (c->name.find("3400x2000") == std::string::npos)
             continue;
         const std::string tail = c->name.substr(c->name.find('/') + 1);
         benchmark::RegisterBenchmark(("FillNew4_textured/" + tail).c_str(), FillNew4Mode, c.get(), 2)
+            ->Iterations(3)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("FillNew4_rainbow/" + tail).c_str(), FillNew4Mode, c.get(), 1)
+            ->Iterations(10)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("Paint/r100/3400x2000", PaintRadius100)->Unit(benchmark::kMicrosecond);
