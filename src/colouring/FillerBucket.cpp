@@ -164,14 +164,14 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             }
         };
 
-        int x = x1;
         // An empty entry is pushed after a right scan that ended on its first pixel. When
         // that pixel is a line pixel, the entry's left end touches the region only at a
         // corner, and scanning from it would leak diagonally into a neighbouring region:
         // such an entry is taken off the stack (and counted) but scans nothing.
-        const bool cornerOnly = x2 < x1 && !s.row(row + d).open(x1);
-        if (cornerOnly)
-            x = -1;
+        if (x2 < x1 && !s.row(row + d).open(x1))
+            continue;
+
+        int x = x1;
         while (x >= 0) {
             if (!r.open(x)) {
                 write(x, r.target(x, fill));
@@ -187,8 +187,6 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
 
         int l = x1;
         bool skip = true;
-        if (cornerOnly)
-            continue;
         if (x < x1) {
             l = x + 1;
             if (l < x1)
