@@ -125,10 +125,11 @@ void Filler::MakeBW(Picture& picture, int mode)
         QRgb* p = pic.row(y);
         if (mode == 3) {
             // White and black need no test here: white becomes white, black's sum is 0.
+            // Branch-free so the compiler can vectorise the row.
             for (int x = 0; x < w; ++x) {
                 const quint32 v = p[x];
                 const quint32 s = ((v >> 16) & 255) + ((v >> 8) & 255) + (v & 255);
-                p[x] = s >= 400 ? (v | rgb) : v;
+                p[x] = v | (rgb & (0u - quint32(s >= 400)));
             }
             continue;
         }
