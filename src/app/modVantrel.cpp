@@ -1,6 +1,6 @@
 #include "app/modVantrel.h"
 
-#include "app/modProgramSpecific.h"
+#include "app/ProgramHooks.h"
 #include "app/modQuorlan.h"
 #include "languages/modLanguages.h"
 

@@ -1,6 +1,6 @@
 #include "languages/modLanguages.h"
 
-#include "app/modProgramSpecific.h"
+#include "app/ProgramHooks.h"
 #include "platform/Services.h"
 
 namespace modLanguages {

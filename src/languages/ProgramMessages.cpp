@@ -1,4 +1,4 @@
-#include "app/modProgramSpecific.h"
+#include "app/ProgramHooks.h"
 
 namespace modProgramSpecific {
 

@@ -1,7 +1,7 @@
 #include "languages/frmLangs.h"
 
 #include "app/frmStartup.h"
-#include "app/modProgramSpecific.h"
+#include "app/ProgramHooks.h"
 #include "app/modQuorlan.h"
 #include "app/modUsefulFunctions.h"
 #include "app/modVantrel.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/frmMain.h"
 
-#include "app/modProgramSpecific.h"
+#include "app/ProgramHooks.h"
 #include "app/modVantrel.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "LangTestKit.h"
 
-#include "app/modProgramSpecific.h"
+#include "app/ProgramHooks.h"
 
 #include <QRegularExpression>
 

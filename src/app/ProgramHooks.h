@@ -1,4 +1,5 @@
 #pragma once
+// The namespace modProgramSpecific: the program's own hooks, numbers and stamp tables.
 
 #include "platform/Picture.h"
 
