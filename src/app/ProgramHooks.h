@@ -1,5 +1,4 @@
 #pragma once
-// The namespace modProgramSpecific: the program's own hooks, numbers and stamp tables.
 
 #include "platform/Picture.h"
 

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QHash>
 #include <QMessageBox>
+#include <QNetworkInterface>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRandomGenerator>
@@ -110,7 +111,17 @@ public:
         return int(m_random.bounded(qint64(low), qint64(high) + 1));
     }
 
-    bool networkAvailable() override { return true; }
+    bool networkAvailable() override
+    {
+        // Some interface other than loopback is up and has an address.
+        for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+            const auto flags = i.flags();
+            if ((flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning)
+                && !(flags & QNetworkInterface::IsLoopBack) && !i.addressEntries().isEmpty())
+                return true;
+        }
+        return false;
+    }
 
     QString resourcesFolder() override
     {
