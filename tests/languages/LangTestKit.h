@@ -5,6 +5,7 @@
 
 #include "ProgramState.h"
 #include "TestServices.h"
+#include "app/modQuorlan.h"
 #include "app/modVantrel.h"
 #include "languages/modLanguages.h"
 #include "resources/TextResources.h"
@@ -15,6 +16,14 @@
 #include <QtTest>
 
 namespace kit {
+
+// Texts the help tests meet in every page, and names used across the tests.
+inline const QString kHead = QStringLiteral("<HTML><HEAD><meta Content-Type: text/html; charset=utf-8></HEAD><BODY>");
+inline const QString kEnd = QStringLiteral("</BODY></HTML>");
+inline const QString kToc = QStringLiteral("<H1>Table of Contents</H1>");
+inline const QString kNone = QStringLiteral("<none>");
+inline const QString kEnglish = QStringLiteral("English - English");
+inline const QString kGerman = QStringLiteral("German - Deutsch");
 
 // A fresh process as far as the program's state goes: brand assigned, messages built.
 inline void start()
@@ -41,6 +50,17 @@ inline QByteArray readFile(const QString& path)
 inline QString programFolder(const TestServices& s)
 {
     return s.userData + QStringLiteral("/Tintabel");
+}
+
+// A settings store and program folder in the test's folders; "LangVersion" stored unless
+// it is kNone.
+inline void makeStore(const TestServices& s, const QString& langVersion = kNone)
+{
+    modQuorlan::setDBPaths();
+    modQuorlan::createDatabase();
+    if (langVersion != kNone)
+        modQuorlan::savePrefsData(QStringLiteral("LangVersion"), langVersion);
+    QDir().mkpath(programFolder(s));
 }
 
 // One language group as the writers lay it out; items are whole lines.

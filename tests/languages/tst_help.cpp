@@ -12,14 +12,9 @@
 #include <QTextDocument>
 
 using namespace modLanguages;
+using namespace kit;
 
 namespace {
-const QString kHead = "<HTML><HEAD><meta Content-Type: text/html; charset=utf-8></HEAD><BODY>";
-const QString kEnd = "</BODY></HTML>";
-const QString kToc = "<H1>Table of Contents</H1>";
-const QString kNone = "<none>";
-const QString kGerman = "German - Deutsch";
-const QString kEnglish = "English - English";
 
 QString wrapped(const QString& links)
 {

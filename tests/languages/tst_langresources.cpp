@@ -8,15 +8,11 @@
 #include "languages/frmHelp.h"
 
 using namespace modLanguages;
+using namespace kit;
 
 namespace {
-const QString kNone = "<none>";
 const QString kRes = "<resource>";
 const QString kOld = "old";
-const QString kHead = "<HTML><HEAD><meta Content-Type: text/html; charset=utf-8></HEAD><BODY>";
-const QString kEnd = "</BODY></HTML>";
-const QString kToc = "<H1>Table of Contents</H1>";
-const QString kGerman = "German - Deutsch";
 
 const QString kLocalization = kit::file(
     "1.20",
@@ -94,11 +90,7 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         ScopedTestServices s;
-        modQuorlan::setDBPaths();
-        modQuorlan::createDatabase();
-        if (stored != kNone)
-            modQuorlan::savePrefsData("LangVersion", stored);
-        QDir().mkpath(kit::programFolder(*s));
+        kit::makeStore(*s, stored);
         const QStringList files{sharedLanguageFile(), programLanguageFile(), helpFile()};
         for (int i = 0; i < 3; ++i)
             if (before[i] == kOld)
@@ -113,8 +105,7 @@ private slots:
     void installedFilesLoad()
     {
         ScopedTestServices s;
-        modQuorlan::setDBPaths();
-        modQuorlan::createDatabase();
+        kit::makeStore(*s);
         modLanguages::createLanguageFiles();
         LoadLang(kGerman);
         QCOMPARE(langVersion, QString("1.20"));
@@ -155,8 +146,7 @@ private slots:
     void helpWindowUsesTheResourceText()
     {
         ScopedTestServices s;
-        modQuorlan::setDBPaths();
-        modQuorlan::createDatabase();
+        kit::makeStore(*s);
         modLanguages::createLanguageFiles();
         LoadLang(kGerman);
         QVERIFY(kit::writeFile(helpFile(), "not used"));

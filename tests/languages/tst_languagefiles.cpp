@@ -9,11 +9,11 @@
 #include <optional>
 
 using namespace modLanguages;
+using namespace kit;
 using Opt = std::optional<QString>;
 Q_DECLARE_METATYPE(Opt)
 
 namespace {
-const QString kNone = QStringLiteral("<none>");
 QString shown(const Opt& v)
 {
     return v ? *v : kNone;
@@ -344,11 +344,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, deleted);
         ScopedTestServices s;
-        modQuorlan::setDBPaths();
-        modQuorlan::createDatabase();
-        if (stored != kNone)
-            modQuorlan::savePrefsData("LangVersion", stored);
-        QDir().mkpath(kit::programFolder(*s));
+        kit::makeStore(*s, stored);
         for (const QString& f : {programLanguageFile(), sharedLanguageFile(), helpFile()})
             QVERIFY(kit::writeFile(f, "old"));
         createLanguageFiles();

@@ -14,12 +14,10 @@
 #include <QPushButton>
 
 using namespace modLanguages;
+using namespace kit;
 
 namespace {
-const QString kEnglish = "English - English";
-const QString kGerman = "German - Deutsch";
 const QString kKlingon = "Invented - Erfunden";
-const QString kNone = "<none>";
 
 const QString kProgram = kit::file(
     "1.0",
