@@ -78,6 +78,7 @@ private:
     template <bool Checked>
     void fillNew4(int x, int y, Colour fillColour, Picture& picture, const Picture& mask, const Picture& paper,
                   int border);
+    bool startSpareFill(int x, int y, const Picture& picture);
     template <class Inside, class Write>
     void spanScan(int x, int y, int width, Inside inside, Write write, long long entryLimit);
     int random(int low, int high);

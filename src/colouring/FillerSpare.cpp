@@ -13,6 +13,14 @@ namespace {
 constexpr quint32 rgbMask = 0x00FFFFFFu;
 }
 
+// Every spare fill starts here: the engine takes the picture's height, and the seed must
+// lie inside a 32-bit picture.
+bool Filler::startSpareFill(int x, int y, const Picture& picture)
+{
+    mHeight = picture.height();
+    return x >= 0 && x < picture.width() && y >= 0 && y < picture.height() && picture.image().depth() == 32;
+}
+
 // The span scan of the spare fills. Unlike FillNew4's, its skip writes nothing and its
 // scans stop at the first pixel that is not inside. Stops after entryLimit finished
 // entries and leaves the stack empty.
@@ -65,11 +73,10 @@ void Filler::spanScan(int x0, int y0, int width, Inside inside, Write write, lon
 void Filler::Fill(int x, int y, Colour fillColour, Colour seedColour, Picture& picture, const Picture& mask,
                   bool tint, bool speckle)
 {
-    mHeight = picture.height();
+    if (!startSpareFill(x, y, picture))
+        return;
     const int w = picture.width();
     const int h = picture.height();
-    if (x < 0 || x >= w || y < 0 || y >= h || picture.image().depth() != 32)
-        return;
     fillColour &= rgbMask;
     seedColour &= rgbMask;
     if (colour::of(picture.constScanLine(y)[x]) != seedColour)
@@ -110,11 +117,10 @@ void Filler::Fill(int x, int y, Colour fillColour, Colour seedColour, Picture& p
 
 void Filler::PaintFill(int x, int y, Colour fillColour, Colour seedColour, Picture& picture, int radius)
 {
-    mHeight = picture.height();
+    if (!startSpareFill(x, y, picture))
+        return;
     const int w = picture.width();
     const int h = picture.height();
-    if (x < 0 || x >= w || y < 0 || y >= h || picture.image().depth() != 32)
-        return;
     fillColour &= rgbMask;
     seedColour &= rgbMask;
     if (colour::of(picture.constScanLine(y)[x]) != seedColour)
@@ -131,11 +137,9 @@ void Filler::PaintFill(int x, int y, Colour fillColour, Colour seedColour, Pictu
 
 void Filler::FillWithTolerance(int x, int y, Colour fillColour, Colour reference, int tolerance, Picture& picture)
 {
-    mHeight = picture.height();
-    const int w = picture.width();
-    const int h = picture.height();
-    if (x < 0 || x >= w || y < 0 || y >= h || picture.image().depth() != 32)
+    if (!startSpareFill(x, y, picture))
         return;
+    const int w = picture.width();
     auto near = [&](Colour c) {
         return std::abs(colour::red(c) - colour::red(reference)) <= tolerance
             && std::abs(colour::green(c) - colour::green(reference)) <= tolerance
