@@ -118,7 +118,7 @@ void Filler::MakeBW(Picture& picture, int mode)
         return;
     // New colours keep the pixel's alpha byte, so pure white and pure black stay exactly
     // as they were.
-    constexpr quint32 rgb = 0x00FFFFFFu;
+    constexpr quint32 rgb = rgbMask;
     const int w = picture.width();
     Rows pic(picture);
     for (int y = 0; y < picture.height(); ++y) {

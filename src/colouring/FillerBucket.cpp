@@ -8,8 +8,6 @@ using namespace filler_rows;
 
 namespace {
 
-constexpr quint32 rgbMask = 0x00FFFFFFu;
-
 // The three pictures of a fill read in step. When the mask and the paper cover the
 // picture (the usual case) no position needs a bounds test; otherwise Checked adds them.
 template <bool Checked>

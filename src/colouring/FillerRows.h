@@ -5,6 +5,9 @@
 // Row access and the blend shared by the fill engine's files.
 namespace filler_rows {
 
+// The colour bits of a scanline word (its alpha byte left out).
+constexpr quint32 rgbMask = 0x00FFFFFFu;
+
 // Per channel a*b/255, cut down to an integer; a's alpha byte is ignored.
 inline Colour multiply(quint32 a, Colour b)
 {

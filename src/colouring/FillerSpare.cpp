@@ -9,10 +9,6 @@
 
 using namespace filler_rows;
 
-namespace {
-constexpr quint32 rgbMask = 0x00FFFFFFu;
-}
-
 // Every spare fill starts here: the engine takes the picture's height, and the seed must
 // lie inside a 32-bit picture.
 bool Filler::startSpareFill(int x, int y, const Picture& picture)

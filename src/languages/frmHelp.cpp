@@ -1,5 +1,6 @@
 #include "languages/frmHelp.h"
 
+#include "languages/LanguageFile.h"
 #include "app/modUsefulFunctions.h"
 #include "languages/modLanguages.h"
 #include "mainwindow/frmMain.h"
@@ -9,7 +10,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 HelpView::HelpView(QWidget* parent)
@@ -86,11 +86,7 @@ void frmHelp::openHelpFile()
     const QString folder = modUsefulFunctions::getProgramFolder();
     const QString page = QDir(folder).filePath(QStringLiteral("temphelp.html"));
     const QByteArray bytes = modLanguages::strHelpFile.toUtf8();
-    QSaveFile file(page);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes);
-        file.commit();
-    }
+    languageFile::writeWhole(page, bytes);
     QFile written(page);
     HTMLViewer1->setHtml(written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString::fromUtf8(bytes));
     fTempHelp = page;

@@ -1,5 +1,6 @@
 #include "languages/frmLangs.h"
 
+#include "languages/LanguageFile.h"
 #include "app/frmStartup.h"
 #include "app/ProgramHooks.h"
 #include "app/modQuorlan.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 
 frmLangs* frmLangs::instance()
 {
@@ -143,12 +143,10 @@ void frmLangs::cmdTrans_Action()
 void frmLangs::PushButton2_Action()
 {
     const QString path = QDir::current().filePath(QStringLiteral("langs.txt"));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        for (const QString& name : modLanguages::aLangList)
-            file.write((name + QLatin1Char('\n')).toUtf8());
-        file.commit();
-    }
+    QByteArray names;
+    for (const QString& name : modLanguages::aLangList)
+        names += (name + QLatin1Char('\n')).toUtf8();
+    languageFile::writeWhole(path, names);
     platform::services().launchFile(path);
 }
 
