@@ -4,6 +4,7 @@
 // language files in the layout the readers cut.
 
 #include "ProgramState.h"
+#include "TestFiles.h"
 #include "TestServices.h"
 #include "app/modQuorlan.h"
 #include "app/modVantrel.h"
@@ -33,19 +34,8 @@ inline void start()
     modLanguages::setMessages();
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    return f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using ::readFile;
+using ::writeFile;
 
 inline QString programFolder(const TestServices& s)
 {

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestServices.h"
 #include "resources/ResourceItem.h"
 
@@ -22,13 +23,6 @@ void writePng(const QString& path, int w, int h, QColor fill)
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(fill);
     QVERIFY(img.save(path, "PNG"));
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 } // namespace
 
@@ -62,16 +56,16 @@ private slots:
         ScopedTestServices s;
         TextItem late("late.txt");
         QVERIFY(late.get().isEmpty());
-        writeBytes(s->resources + "/late.txt", "now here");
+        QVERIFY(writeFile(s->resources + "/late.txt", "now here"));
         QVERIFY2(late.get().isEmpty(), "a text absent at first use stays absent");
 
         const QByteArray raw("a\0b\r\n\xff\xfe\rz", 10);
-        writeBytes(s->resources + "/raw.txt", raw);
+        QVERIFY(writeFile(s->resources + "/raw.txt", raw));
         TextItem item("raw.txt");
         QCOMPARE(item.get(), raw);
         QCOMPARE(item.get(), raw);
 
-        writeBytes(s->resources + "/empty.txt", QByteArray());
+        QVERIFY(writeFile(s->resources + "/empty.txt", QByteArray()));
         QVERIFY(TextItem("empty.txt").get().isEmpty());
 
         item.release();
@@ -90,15 +84,15 @@ private slots:
         const QByteArray pcm(8, '\1');
         wav += le32(36 + pcm.size()) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(44100)
             + le32(88200) + le16(2) + le16(16) + "data" + le32(pcm.size()) + pcm;
-        writeBytes(s->resources + "/late.wav", wav);
+        QVERIFY(writeFile(s->resources + "/late.wav", wav));
         QVERIFY(!late.get());
-        writeBytes(s->resources + "/note.wav", wav);
+        QVERIFY(writeFile(s->resources + "/note.wav", wav));
         SoundItem item("note.wav");
         SoundPtr first = item.get();
         QVERIFY(first);
         QCOMPARE(first->sampleRate(), 44100);
         QCOMPARE(item.get().get(), first.get());
-        writeBytes(s->resources + "/bad.wav", "not a wave file");
+        QVERIFY(writeFile(s->resources + "/bad.wav", "not a wave file"));
         QVERIFY(!SoundItem("bad.wav").get());
     }
 
