@@ -69,14 +69,12 @@ void Filler::spanScan(int x0, int y0, int width, Inside inside, Write write, lon
 void Filler::Fill(int x, int y, Colour fillColour, Colour seedColour, Picture& picture, const Picture& mask,
                   bool tint, bool speckle)
 {
-    if (!startSpareFill(x, y, picture))
+    fillColour &= rgbMask;
+    seedColour &= rgbMask;
+    if (!startSpareFill(x, y, picture) || colour::of(picture.constScanLine(y)[x]) != seedColour)
         return;
     const int w = picture.width();
     const int h = picture.height();
-    fillColour &= rgbMask;
-    seedColour &= rgbMask;
-    if (colour::of(picture.constScanLine(y)[x]) != seedColour)
-        return;
     // The region is read from the mask and only the picture is written, so with a separate
     // mask the scan would find the same pixels forever: such a call is refused.
     if (&mask != &picture)
@@ -113,14 +111,12 @@ void Filler::Fill(int x, int y, Colour fillColour, Colour seedColour, Picture& p
 
 void Filler::PaintFill(int x, int y, Colour fillColour, Colour seedColour, Picture& picture, int radius)
 {
-    if (!startSpareFill(x, y, picture))
+    fillColour &= rgbMask;
+    seedColour &= rgbMask;
+    if (!startSpareFill(x, y, picture) || colour::of(picture.constScanLine(y)[x]) != seedColour)
         return;
     const int w = picture.width();
     const int h = picture.height();
-    fillColour &= rgbMask;
-    seedColour &= rgbMask;
-    if (colour::of(picture.constScanLine(y)[x]) != seedColour)
-        return;
     Rows pic(picture);
     auto inside = [&](int px, int row) { return colour::of(pic.row(row)[px]) == seedColour; };
     auto write = [&](int px, int row) {
