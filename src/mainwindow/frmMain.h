@@ -24,6 +24,17 @@ public:
     static frmMain* existing() { return s_instance.data(); }
 
     void eventOpen();
+
+    // The open document (src/books).
+    // Makes the book file the open document and shows its first page; an empty path does nothing.
+    void OpenBook(const QString& path);
+
+    // Save, print, import and the book windows (src/books).
+    void doSave();
+    void doPrint();
+    void doImportBook();
+    void doOpen();
+    void doMakeBook();
     // Hook called after every translation with the main window's prefix.
     void initListColumns();
 

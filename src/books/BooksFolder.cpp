@@ -1,0 +1,5 @@
+#include "books/BooksFolder.h"
+
+namespace modColoringbook {
+QString BookFolder;
+} // namespace modColoringbook
