@@ -114,10 +114,10 @@ QString PadZero(const QString& text, int length)
     return result;
 }
 
-PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int maxW, int maxH)
+QSize fitSize(int sourceW, int sourceH, int w, int h, bool keepAspect, int maxW, int maxH)
 {
-    const int sw = qMax(1, source.width());
-    const int sh = qMax(1, source.height());
+    const int sw = qMax(1, sourceW);
+    const int sh = qMax(1, sourceH);
     double f = 0.0;
     int nw = w;
     int nh = h;
@@ -143,12 +143,16 @@ PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int
             nh -= stepH;
         }
     }
-    nw = qMax(1, nw);
-    nh = qMax(1, nh);
-    auto result = Picture::create(nw, nh);
+    return QSize(qMax(1, nw), qMax(1, nh));
+}
+
+PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int maxW, int maxH)
+{
+    const QSize size = fitSize(source.width(), source.height(), w, h, keepAspect, maxW, maxH);
+    auto result = Picture::create(size.width(), size.height());
     QPainter painter(&result->image());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(0, 0, nw, nh), source.toDisplayImage());
+    painter.drawImage(QRect(QPoint(0, 0), size), source.toDisplayImage());
     return result;
 }
 

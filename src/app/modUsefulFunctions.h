@@ -2,6 +2,7 @@
 
 #include "platform/Picture.h"
 
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -24,6 +25,9 @@ int cInt(const QString& text);
 bool cBool(const QString& text);
 // Leading zeros up to the length; never cuts.
 QString PadZero(const QString& text, int length);
+// The size resizeImage gives a source of that size: never below 1x1, and within maxW x maxH
+// when bounds are given.
+QSize fitSize(int sourceW, int sourceH, int w, int h, bool keepAspect, int maxW, int maxH);
 // A new 32-bit picture with the source drawn scaled into it; never below 1x1, and
 // within maxW x maxH when bounds are given.
 PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int maxW, int maxH);

@@ -26,6 +26,12 @@ QString setMessagesLocal()
         "<MSG_NAME>Name</MSG_NAME>",
         "<MSG_PAGES>Pages</MSG_PAGES>",
         "<MSG_BOOKS>Books</MSG_BOOKS>",
+        "<MSG_SAVEFAILED>The picture could not be saved.</MSG_SAVEFAILED>",
+        "<MSG_PRINTFAILED>The picture could not be printed.</MSG_PRINTFAILED>",
+        "<MSG_IMPORTFAILED>The book could not be imported.</MSG_IMPORTFAILED>",
+        "<MSG_NOBOOKFOLDER>The books folder is missing.</MSG_NOBOOKFOLDER>",
+        "<MSG_INBOOKFOLDER>This book is already in the books folder.</MSG_INBOOKFOLDER>",
+        "<MSG_BOOKFAILED>The book could not be written.</MSG_BOOKFAILED>",
     };
     QString text;
     for (const char* line : lines)

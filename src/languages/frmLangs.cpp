@@ -6,6 +6,7 @@
 #include "app/modQuorlan.h"
 #include "app/modUsefulFunctions.h"
 #include "app/modVantrel.h"
+#include "languages/TranslationFiles.h"
 #include "languages/modLanguages.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
@@ -65,6 +66,7 @@ frmLangs::frmLangs()
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Action(); });
     connect(cmdTrans, &QPushButton::clicked, this, [this] { cmdTrans_Action(); });
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
     centreOnScreen();
 }
@@ -138,6 +140,13 @@ void frmLangs::cmdTrans_Action()
     platform::services().openUrl(platform::services().translationServiceUrl() + QStringLiteral("addtrans.asp?doc_id=")
                                  + QString::number(modProgramSpecific::vantrelLanguageID)
                                  + modLanguages::googleLangString());
+}
+
+void frmLangs::PushButton1_Action()
+{
+    modProgramSpecific::makeLanguageFile();
+    modLanguages::makeTransTemplate();
+    modLanguages::LaunchTransWindows(QString());
 }
 
 void frmLangs::PushButton2_Action()

@@ -19,6 +19,7 @@ public:
     void cmbLang_Change();
     void cmdOK_Action();
     void cmdTrans_Action();
+    void PushButton1_Action();
     void PushButton2_Action();
     bool getLanguageFiles() { return false; }
 

@@ -29,6 +29,8 @@ QFileDialog* makeDialog(const FileDialogOptions& o, QFileDialog::FileMode mode, 
         dialog->setLabelText(QFileDialog::Reject, o.cancelLabel);
     if (!o.suggestedName.isEmpty())
         dialog->selectFile(o.suggestedName);
+    if (!o.defaultSuffix.isEmpty())
+        dialog->setDefaultSuffix(o.defaultSuffix);
     if (o.showHidden)
         dialog->setFilter(dialog->filter() | QDir::Hidden);
     return dialog;

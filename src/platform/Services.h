@@ -22,6 +22,7 @@ struct FileDialogOptions {
     QString actionLabel;
     QString cancelLabel;
     bool showHidden = false;
+    QString defaultSuffix; // save dialogs: added to a name typed without one, e.g. "png"
 };
 
 // Everything that would block, leave the process or reach outside it. The program talks

@@ -50,8 +50,8 @@ private slots:
 
     void tableShape()
     {
-        // 17 shared + 21 local messages and the empty entry after the last line end.
-        QCOMPARE(aMessages.size(), 39);
+        // 17 shared + 27 local messages and the empty entry after the last line end.
+        QCOMPARE(aMessages.size(), 45);
         QCOMPARE(aMessages.last(), QString());
         QCOMPARE(aMessages.first(),
                  QString("MSG_QUORLAN04|Unable to create a preferences database.  Your preferences will not be saved."));
@@ -65,7 +65,7 @@ private slots:
         }
     }
 
-    void localListIsTwentyOneLines()
+    void localListInOrder()
     {
         const QString text = modProgramSpecific::setMessagesLocal();
         QVERIFY(text.endsWith('\n'));
@@ -73,8 +73,10 @@ private slots:
         QCOMPARE(lines.takeLast(), QString());
         const QStringList expectedKeys = {"MUTE", "COLORINGBOOK", "IMPORTED", "COLORS", "BUCKET", "STAMPS", "BRUSHSIZES",
                                           "SONGS", "SAVEAS", "SAVED", "IMPORT", "SELECT", "IMAGE", "FILES", "OPEN",
-                                          "CANCEL", "NOTHUMB", "THUMBNAIL", "NAME", "PAGES", "BOOKS"};
-        QCOMPARE(lines.size(), 21);
+                                          "CANCEL", "NOTHUMB", "THUMBNAIL", "NAME", "PAGES", "BOOKS",
+                                          "SAVEFAILED", "PRINTFAILED", "IMPORTFAILED", "NOBOOKFOLDER",
+                                          "INBOOKFOLDER", "BOOKFAILED"};
+        QCOMPARE(lines.size(), 27);
         QCOMPARE(lines.first(), QString("<MSG_MUTE>Mute</MSG_MUTE>"));
         const QRegularExpression element("^<(MSG_[A-Z0-9]+)>[^<>|]+</\\1>$");
         for (int i = 0; i < lines.size(); ++i) {

@@ -1,0 +1,114 @@
+// The main window's picture and book commands: save as PNG, print, import.
+#include "mainwindow/frmMain.h"
+
+#include "app/modQuorlan.h"
+#include "app/modUsefulFunctions.h"
+#include "books/BookFiles.h"
+#include "books/BooksFolder.h"
+#include "colouring/Filler.h"
+#include "languages/modLanguages.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+
+namespace {
+QString caption(const char* key)
+{
+    return modLanguages::getCaption(QString::fromLatin1(key));
+}
+
+void report(const char* key, const QString& detail = {})
+{
+    platform::services().messageBox(detail.isEmpty() ? caption(key) : caption(key) + QLatin1Char('\n') + detail);
+}
+
+// The main window's status line, found by its design name.
+void setStatus(frmMain* window, const QString& text)
+{
+    if (auto* label = qobject_cast<QLabel*>(window->controls().find(QStringLiteral("txtStatus"))))
+        label->setText(text);
+}
+} // namespace
+
+void frmMain::doSave()
+{
+    const PicturePtr picture = mBigMap; // the display copy as it is now
+    const int n = modUsefulFunctions::cInt(modQuorlan::getPrefsData(QStringLiteral("SaveCount"), QStringLiteral("1")));
+
+    platform::FileDialogOptions o;
+    o.title = caption("MSG_SAVEAS");
+    o.prompt = o.title;
+    o.suggestedName = caption("MSG_COLORINGBOOK").remove(QLatin1Char(' '))
+        + modUsefulFunctions::PadZero(QString::number(n), 4);
+    o.filter = QStringLiteral("PNG Image (*.png)");
+    o.defaultSuffix = QStringLiteral("png");
+    QString path = platform::services().saveFile(o);
+    if (path.isEmpty() || !picture)
+        return;
+    path = modColoringbook::withDefaultSuffix(path, QStringLiteral("png"));
+
+    const QByteArray png = picture->toPng();
+    if (png.isEmpty() || !modColoringbook::writeFileAtomically(path, png)) {
+        report("MSG_SAVEFAILED", path);
+        return;
+    }
+    modQuorlan::savePrefsData(QStringLiteral("SaveCount"), QString::number(n + 1));
+}
+
+void frmMain::doPrint()
+{
+    std::unique_ptr<QPrinter> printer = platform::services().printDialog(this);
+    if (!printer || !mBigMap)
+        return;
+
+    // The print copy loses the frame; the display copy stays as it is.
+    const PicturePtr copy = mBigMap->copy();
+    if (mFiller)
+        mFiller->removeBorder(copy);
+    else
+        Filler().removeBorder(copy);
+
+    // Drawn scaled by the painter into the fitted rectangle: no page-sized picture is made.
+    QPainter painter;
+    if (!painter.begin(printer.get())) {
+        report("MSG_PRINTFAILED");
+        return;
+    }
+    const int w = printer->width();
+    const int h = printer->height();
+    const QSize fitted = modUsefulFunctions::fitSize(copy->width(), copy->height(), w, h, true, w, h);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), fitted), copy->toDisplayImage());
+    if (!painter.end())
+        report("MSG_PRINTFAILED");
+}
+
+void frmMain::doImportBook()
+{
+    platform::FileDialogOptions o;
+    o.title = caption("MSG_IMPORT");
+    const QString chosen = platform::services().openFile(o);
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return;
+    const QString& folder = modColoringbook::BookFolder;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        report("MSG_NOBOOKFOLDER", folder);
+        return;
+    }
+    const QFileInfo source(chosen);
+    const QFileInfo sameName(QDir(folder).filePath(source.fileName()));
+    if (sameName.exists() && sameName.canonicalFilePath() == source.canonicalFilePath()) {
+        report("MSG_INBOOKFOLDER", source.fileName());
+        return;
+    }
+    QString written;
+    if (modColoringbook::copyAsNewFile(chosen, folder, written) != modColoringbook::CopyResult::Copied) {
+        report("MSG_IMPORTFAILED", source.fileName());
+        return;
+    }
+    setStatus(this, caption("MSG_IMPORTED") + QLatin1Char(' ') + written);
+}
