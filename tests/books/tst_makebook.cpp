@@ -1,0 +1,275 @@
+#include "BookFixtures.h"
+#include "FileSizeLimit.h"
+#include "books/frmMakeBook.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace bookkit;
+using namespace modColoringbook;
+
+class TestMakeBook : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScopedTestServices> m_services;
+    QTemporaryDir m_dir;
+
+    TestServices& s() { return **m_services; }
+
+    QStringList listed(frmMakeBook* w)
+    {
+        QStringList rows;
+        for (int i = 0; i < w->FileList->count(); ++i)
+            rows << w->FileList->item(i)->text();
+        return rows;
+    }
+
+    // Three pictures in the folder "summer fun".
+    QStringList summerFun()
+    {
+        const QString folder = m_dir.filePath("summer fun");
+        QDir().mkpath(folder);
+        QStringList files;
+        for (int i = 0; i < 3; ++i) {
+            files << folder + QString("/p%1.png").arg(i);
+            writeFile(files.last(), png(120 + i, 90, quint32(i)));
+        }
+        return files;
+    }
+
+private slots:
+    void init()
+    {
+        m_services = std::make_unique<ScopedTestServices>();
+        start();
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
+
+    void cleanup()
+    {
+        resetProgramState();
+        m_services.reset();
+    }
+
+    void designTexts()
+    {
+        frmMakeBook* w = frmMakeBook::instance();
+        QCOMPARE(w->windowTitle(), QString("Book Maker"));
+        QCOMPARE(w->size(), QSize(600, 400));
+        QCOMPARE(w->txtName->text(), QString("BookName"));
+        QCOMPARE(w->cmbCompress->text(), QString("Save Book"));
+        QCOMPARE(frmMakeBook::instance(), w);
+    }
+
+    void proposedName_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("words") << "/tmp/my animal pictures" << "MyAnimalPictures";
+        QTest::newRow("one word") << "/home/a/summer" << "Summer";
+        QTest::newRow("capitals kept") << "/x/ABC def" << "ABCDef";
+        QTest::newRow("double blanks") << "/x/a  b" << "AB";
+        QTest::newRow("trailing slash") << "/x/summer fun/" << "SummerFun";
+    }
+
+    void proposedName()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QCOMPARE(frmMakeBook::proposedName(folder), name);
+    }
+
+    void openImagesAndBrowse()
+    {
+        const QStringList files = summerFun();
+        frmMakeBook* w = frmMakeBook::instance();
+
+        // Choosing three files fills the list in the dialog's order and proposes the name.
+        s().openFilesAnswers.push_back({files[2], files[0], files[1]});
+        QTest::mouseClick(w->PushButton1, Qt::LeftButton);
+        QCOMPARE(listed(w), (QStringList{files[2], files[0], files[1]}));
+        QCOMPARE(w->txtName->text(), QString("SummerFun"));
+        const platform::FileDialogOptions first = s().dialogs.last();
+        QCOMPARE(first.title, QString("Select Files"));
+        QCOMPARE(first.prompt, QString("Select Files:"));
+        QCOMPARE(first.actionLabel, QString("Open Files"));
+        QCOMPARE(first.cancelLabel, QString("Cancel"));
+        QVERIFY(first.showHidden);
+        QCOMPARE(first.initialFolder, QString());
+
+        // Cancelling keeps everything; the dialog opens in the last folder.
+        w->txtName->setText("Kept");
+        s().openFilesAnswers.push_back({});
+        w->PushButton1_Action();
+        QCOMPARE(s().dialogs.last().initialFolder, m_dir.filePath("summer fun"));
+        QCOMPARE(listed(w).size(), 3);
+        QCOMPARE(w->txtName->text(), QString("Kept"));
+
+        // Choosing again replaces the list.
+        s().openFilesAnswers.push_back({files[1]});
+        w->PushButton1_Action();
+        QCOMPARE(listed(w), QStringList{files[1]});
+
+        // Browse takes one picture as the thumbnail and moves the start folder.
+        const QString other = m_dir.filePath("thumbs/t.png");
+        QDir().mkpath(m_dir.filePath("thumbs"));
+        writeFile(other, png(20, 20));
+        s().openFileAnswers.push_back(other);
+        QTest::mouseClick(w->PushButton2, Qt::LeftButton);
+        QCOMPARE(w->txtThumb->text(), other);
+        QCOMPARE(s().dialogs.last().title, QString("Select Image"));
+        QCOMPARE(s().dialogs.last().prompt, QString("Select Image"));
+        QCOMPARE(s().dialogs.last().actionLabel, QString("Open Image"));
+        s().openFileAnswers.push_back(QString());
+        w->PushButton2_Action();
+        QCOMPARE(s().dialogs.last().initialFolder, m_dir.filePath("thumbs"));
+        QCOMPARE(w->txtThumb->text(), other);
+
+        // Revert empties name, thumbnail and list; the status and start folder stay.
+        w->txtStatus->setText("Saved before");
+        QTest::mouseClick(w->cmdClear, Qt::LeftButton);
+        QCOMPARE(w->txtName->text(), QString());
+        QCOMPARE(w->txtThumb->text(), QString());
+        QCOMPARE(w->FileList->count(), 0);
+        QCOMPARE(w->txtStatus->text(), QString("Saved before"));
+        s().openFilesAnswers.push_back({});
+        w->PushButton1_Action();
+        QCOMPARE(s().dialogs.last().initialFolder, m_dir.filePath("thumbs"));
+    }
+
+    void saveBook_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("thumb");      // "", "picture", "relative", "missing"
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("deletedPage");    // -1: none
+        QTest::addColumn<QString>("typed");      // file name answered by the dialog
+        QTest::addColumn<QString>("written");    // file name that must exist
+        QTest::addColumn<QByteArray>("storedName");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("three pages") << "Sky" << "picture" << 3 << -1 << "sky.cb" << "sky.cb" << QByteArray("Sky") << "";
+        QTest::newRow("name typed without extension")
+            << "Sky" << "picture" << 1 << -1 << "sky" << "sky.cb" << QByteArray("Sky") << "";
+        QTest::newRow("other extension still gets .cb")
+            << "Sky" << "" << 1 << -1 << "sky.book" << "sky.book.cb" << QByteArray("Sky") << "";
+        QTest::newRow("empty list") << "Empty" << "" << 0 << -1 << "e.cb" << "e.cb" << QByteArray("Empty") << "";
+        QTest::newRow("deleted page keeps its place")
+            << "Gap" << "picture" << 3 << 1 << "g.cb" << "g.cb" << QByteArray("Gap") << "";
+        QTest::newRow("name cannot break the file")
+            << "A\nFILECB000000001B\r\nC FILECBFILECB000000001000000001" << "" << 2 << -1 << "n.cb" << "n.cb"
+            << QByteArray("ABC ") << "";
+        QTest::newRow("missing thumbnail: empty field")
+            << "T" << "missing" << 1 << -1 << "t.cb" << "t.cb" << QByteArray("T") << "";
+        QTest::newRow("relative thumbnail path is reported")
+            << "T" << "relative" << 1 << -1 << "t.cb" << "t.cb" << QByteArray("T") << "Thumbnail file not found";
+    }
+
+    void saveBook()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, thumb);
+        QFETCH(int, pages);
+        QFETCH(int, deletedPage);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, storedName);
+        QFETCH(QString, message);
+
+        QStringList files;
+        QList<QByteArray> bytes;
+        for (int i = 0; i < pages; ++i) {
+            files << m_dir.filePath(QString("page%1.png").arg(i));
+            bytes << png(200 + i, 150, quint32(i));
+            QVERIFY(writeFile(files.last(), bytes.last()));
+        }
+        const QByteArray thumbBytes = png(64, 48, 7);
+        QString thumbText;
+        if (thumb == "picture" || thumb == "missing") {
+            thumbText = m_dir.filePath("thumb.png");
+            if (thumb == "picture")
+                QVERIFY(writeFile(thumbText, thumbBytes));
+        } else if (thumb == "relative") {
+            thumbText = "thumb.png";
+        }
+
+        frmMakeBook* w = frmMakeBook::instance();
+        if (pages > 0) {
+            s().openFilesAnswers.push_back(files);
+            w->PushButton1_Action();
+        }
+        w->txtName->setText(name);
+        w->txtThumb->setText(thumbText);
+        if (deletedPage >= 0) {
+            QVERIFY(QFile::remove(files[deletedPage]));
+            bytes[deletedPage].clear();
+        }
+        s().saveFileAnswers.push_back(m_dir.filePath(typed));
+        QTest::mouseClick(w->cmbCompress, Qt::LeftButton);
+
+        const platform::FileDialogOptions o = s().dialogs.last();
+        QCOMPARE(o.suggestedName, name + ".cb");
+        QCOMPARE(o.title, QString("Save As"));
+        QCOMPARE(o.prompt, QString("Save As"));
+        QCOMPARE(o.filter, QString("Coloring Book (*.cb)"));
+        QCOMPARE(s().messages, message.isEmpty() ? QStringList() : QStringList{message});
+
+        const QString path = m_dir.filePath(written);
+        QCOMPARE(w->txtStatus->text(), "Saved " + path);
+        const QByteArray book = readFile(path);
+
+        // The program's own readers get back what was chosen, page for page.
+        const QList<QByteArray> read = openBookPages(book);
+        QCOMPARE(read.size(), bytes.size());
+        for (int i = 0; i < read.size(); ++i)
+            QCOMPARE(trimPage(read[i]), bytes[i]);
+        const auto row = openBookListing(book);
+        QVERIFY(row);
+        QCOMPARE(row->name, storedName + "\n");
+        QCOMPARE(row->pageCount, pages);
+        QCOMPARE(row->thumbnail, thumb == "picture" ? thumbBytes : QByteArray());
+        QCOMPARE(splitFields(book).size(), pages + 4);
+    }
+
+    void saveBookCancelledOrFailed_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("write fails") << false;
+    }
+
+    void saveBookCancelledOrFailed()
+    {
+        QFETCH(bool, cancel);
+        const QString target = m_dir.filePath("old.cb");
+        const QByteArray old = makeBookBytes("Old", QByteArray(), {png(10, 10)});
+        QVERIFY(writeFile(target, old));
+        QStringList files;
+        for (int i = 0; i < 4; ++i) {
+            files << m_dir.filePath(QString("big%1.png").arg(i));
+            QVERIFY(writeFile(files.last(), png(300, 300, quint32(i)) + QByteArray(4096, 'x')));
+        }
+        frmMakeBook* w = frmMakeBook::instance();
+        s().openFilesAnswers.push_back(files);
+        w->PushButton1_Action();
+        w->txtStatus->setText("before");
+        s().saveFileAnswers.push_back(cancel ? QString() : target);
+        {
+            FileSizeLimit limit(8192); // the new book is larger: its write fails
+            w->cmbCompress_Action();
+        }
+        QCOMPARE(readFile(target), old);
+        QCOMPARE(w->txtStatus->text(), QString("before"));
+        QCOMPARE(QDir(m_dir.path()).entryList({"old.cb*"}, QDir::Files | QDir::Hidden), QStringList{"old.cb"});
+        if (cancel)
+            QVERIFY(s().messages.isEmpty());
+        else
+            QCOMPARE(s().messages, QStringList{"The book could not be written.\n" + target});
+    }
+};
+
+QTEST_MAIN(TestMakeBook)
+#include "tst_makebook.moc"
