@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSaveFile>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,20 @@ QString getProgramFolder()
     const QString folder = QDir(base).filePath(modVantrel::vantrelProgName);
     makeOwnerOnlyFolder(folder);
     return folder;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered, so a short write shows in write()'s count; a buffered one can be lost
+    // silently when the disk fills during commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 namespace {

@@ -19,6 +19,10 @@ QString getProgramFolder();
 // Creates a folder (and its parents) readable by its owner only; true when it exists.
 bool makeOwnerOnlyFolder(const QString& path);
 
+// Replaces the file with these bytes at once: on any failure (a full disk included) the old
+// file stays and the result is false.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+
 // The number at the start of the text, as an integer (0 when there is none).
 int cInt(const QString& text);
 // True for "true", "1" or "-1" in any letter case, untrimmed.

@@ -17,9 +17,6 @@ QByteArray readWholeFile(const QString& path);
 // those of openBookListing on the whole file.
 std::optional<BookListing> readBookListing(const QString& path);
 
-// Replaces the file with these bytes at once (QSaveFile): on failure the old file stays.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
-
 // The path with ".<suffix>" appended when its file name does not end in it already.
 QString withSuffix(const QString& path, const QString& suffix);
 // The path with ".<suffix>" appended when its file name has no extension at all.

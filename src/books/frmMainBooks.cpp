@@ -52,7 +52,7 @@ void frmMain::doSave()
     path = modColoringbook::withDefaultSuffix(path, QStringLiteral("png"));
 
     const QByteArray png = picture->toPng();
-    if (png.isEmpty() || !modColoringbook::writeFileAtomically(path, png)) {
+    if (png.isEmpty() || !modUsefulFunctions::writeFileAtomically(path, png)) {
         report("MSG_SAVEFAILED", path);
         return;
     }

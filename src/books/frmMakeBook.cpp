@@ -1,5 +1,6 @@
 #include "books/frmMakeBook.h"
 
+#include "app/modUsefulFunctions.h"
 #include "books/BookFiles.h"
 #include "languages/modLanguages.h"
 #include "platform/Services.h"
@@ -165,7 +166,7 @@ void frmMakeBook::cmbCompress_Action()
     }
     const QByteArray book = modColoringbook::makeBookBytes(modColoringbook::cleanBookName(txtName->text().toUtf8()),
                                                            thumbnail, pages);
-    if (!modColoringbook::writeFileAtomically(target, book)) {
+    if (!modUsefulFunctions::writeFileAtomically(target, book)) {
         platform::services().messageBox(caption("MSG_BOOKFAILED") + QLatin1Char('\n') + target);
         return;
     }

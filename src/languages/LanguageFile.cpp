@@ -1,7 +1,8 @@
 #include "languages/LanguageFile.h"
 
+#include "app/modUsefulFunctions.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace languageFile {
 namespace {
@@ -78,14 +79,7 @@ QString read(const QString& path)
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return modUsefulFunctions::writeFileAtomically(path, bytes);
 }
 
 std::optional<QString> version(const QString& text)
