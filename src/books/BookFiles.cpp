@@ -98,7 +98,8 @@ CopyResult copyAsNewFile(const QString& source, const QString& folder, QString& 
         out.setFileName(dir.filePath(numberedName(name, n)));
         if (out.exists())
             continue;
-        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        // Unbuffered: a short write on a full disk must show in write()'s count.
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
         if (!out.exists())
             return CopyResult::Failed; // not a name clash: the folder refuses the file
