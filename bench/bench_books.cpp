@@ -1,0 +1,217 @@
+// Speed of the book windows and commands: listing books in Open Book, writing a book in the
+// Book Maker, and the memory printing takes. See README.md for the command.
+#include "TestFiles.h"
+#include "TestServices.h"
+#include "app/modVantrel.h"
+#include "books/BooksFolder.h"
+#include "books/ColoringBookFormat.h"
+#include "books/frmMakeBook.h"
+#include "books/frmOpenBook.h"
+#include "languages/modLanguages.h"
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPainter>
+#include <QPrinter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+TestServices* g_services = nullptr;
+
+QByteArray encodePng(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Line art: closed shapes in black on white, like a colouring page.
+QImage lineArt(int w, int h, unsigned seed)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, qMax(2, w / 400)));
+    std::mt19937 random(seed);
+    for (int i = 0; i < 40; ++i) {
+        const int x = int(random() % unsigned(w));
+        const int y = int(random() % unsigned(h));
+        const int r = int(random() % unsigned(w / 6)) + w / 40;
+        p.drawEllipse(QPoint(x, y), r, r * 2 / 3);
+    }
+    return image;
+}
+
+// A photograph-like picture: noise that PNG cannot shrink much.
+QImage noisy(int w, int h, unsigned seed)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = qRgb(int((x + random() % 64) & 255), int((y + random() % 64) & 255), int(random() & 255));
+    }
+    return image;
+}
+
+struct Folders {
+    QTemporaryDir shipped;  // the 15 books that come with the program
+    QTemporaryDir crowded;  // the same 15 and 50 more books of 12 pages at 3000 x 2000
+    QTemporaryDir pictures; // 12 pictures of 1200 x 900 for the Book Maker
+    QStringList pictureFiles;
+    qint64 crowdedBytes = 0;
+};
+
+Folders* g_folders = nullptr;
+
+void prepare()
+{
+    g_folders = new Folders;
+    const QDir resources(QStringLiteral(TINTABEL_SOURCE_DIR "/Resources"));
+    for (const QString& name : resources.entryList({"*.cb"}, QDir::Files)) {
+        QFile::copy(resources.filePath(name), QDir(g_folders->shipped.path()).filePath(name));
+        QFile::copy(resources.filePath(name), QDir(g_folders->crowded.path()).filePath(name));
+    }
+    // One page's bytes serve every page: listing must not decode pages at all.
+    const QByteArray page = encodePng(lineArt(3000, 2000, 7));
+    const QByteArray thumb = encodePng(lineArt(400, 300, 8));
+    for (int b = 0; b < 50; ++b) {
+        const QByteArray book = modColoringbook::makeBookBytes("Large book " + QByteArray::number(b), thumb,
+                                                               QList<QByteArray>(12, page));
+        writeFile(QDir(g_folders->crowded.path()).filePath(QString("Large%1.cb").arg(b)), book);
+        g_folders->crowdedBytes += book.size();
+    }
+    for (int i = 0; i < 12; ++i) {
+        const QString file = QDir(g_folders->pictures.path()).filePath(QString("page%1.png").arg(i, 2, 10, QChar('0')));
+        writeFile(file, encodePng(i % 2 ? noisy(1200, 900, unsigned(i)) : lineArt(1200, 900, unsigned(i))));
+        g_folders->pictureFiles << file;
+    }
+}
+
+// Time from asking for the window until its table is painted, then the window is closed.
+void listing(benchmark::State& state, const QString& folder)
+{
+    modColoringbook::BookFolder = folder;
+    int rows = 0;
+    for (auto _ : state) {
+        frmOpenBook* w = frmOpenBook::instance();
+        w->Show();
+        w->lstBooks->viewport()->repaint();
+        rows = w->lstBooks->rowCount();
+        state.PauseTiming();
+        delete w;
+        state.ResumeTiming();
+    }
+    state.counters["books"] = rows;
+}
+
+void OpenBook_shipped15(benchmark::State& state)
+{
+    listing(state, g_folders->shipped.path());
+}
+
+void OpenBook_shipped15_plus50large(benchmark::State& state)
+{
+    listing(state, g_folders->crowded.path());
+    state.counters["folder_MB"] = double(g_folders->crowdedBytes) / 1e6;
+}
+
+void BookMaker_12x1200x900(benchmark::State& state)
+{
+    frmMakeBook* w = frmMakeBook::instance();
+    const QString target = QDir(g_folders->pictures.path()).filePath("made.cb");
+    g_services->openFilesAnswers.push_back(g_folders->pictureFiles);
+    w->PushButton1_Action();
+    for (auto _ : state) {
+        g_services->saveFileAnswers.push_back(target);
+        w->cmbCompress_Action();
+    }
+    state.counters["book_MB"] = double(QFileInfo(target).size()) / 1e6;
+    delete w;
+}
+
+// Peak resident memory of the process in kB ("VmHWM"), after resetting it to the present size.
+long peakKb(bool reset)
+{
+    if (reset) {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void Print_1900x1000_pdf600dpi(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    frmMain* main = frmMain::instance();
+    main->mBigMap = Picture::fromImage(noisy(1900, 1000, 3));
+    const QString pdf = dir.filePath("page.pdf");
+    g_services->printAnswer = [&] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        printer->setResolution(600);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        return printer;
+    };
+    long before = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        before = peakKb(true);
+        state.ResumeTiming();
+        main->doPrint();
+        state.PauseTiming();
+        peak = std::max(peak, peakKb(false));
+        state.ResumeTiming();
+    }
+    state.counters["rss_before_MB"] = double(before) / 1024.0;
+    state.counters["peak_rss_MB"] = double(peak) / 1024.0;
+    state.counters["peak_growth_MB"] = double(peak - before) / 1024.0;
+    state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / 1e6;
+}
+
+} // namespace
+
+BENCHMARK(Print_1900x1000_pdf600dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenBook_shipped15)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(OpenBook_shipped15_plus50large)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BookMaker_12x1200x900)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ScopedTestServices services;
+    g_services = &*services;
+    modDoVantrel::doVantrel();
+    modLanguages::setMessages();
+    prepare();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_folders;
+    return 0;
+}
