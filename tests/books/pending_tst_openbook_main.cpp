@@ -42,9 +42,8 @@ private slots:
         QFETCH(int, pages);
         const QString path = m_books.filePath(QString("Book%1.cb").arg(pages));
         QVERIFY(writeBook(path, "Book", png(40, 30), pages));
+        frmMain* main = frmMain::instance(); // its open sets the books folder: point it here after
         modColoringbook::BookFolder = m_books.path();
-
-        frmMain* main = frmMain::instance();
         main->doOpen();
         QPointer<frmOpenBook> w = frmOpenBook::existing();
         QVERIFY(w && w->isVisible());
