@@ -16,7 +16,6 @@ const bool kOpenerInstalled = [] {
 
 void frmMain::doOpen()
 {
-    (void)kOpenerInstalled;
     frmOpenBook::instance()->Show();
 }
 
