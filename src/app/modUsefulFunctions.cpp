@@ -116,6 +116,11 @@ QString PadZero(const QString& text, int length)
 
 PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int maxW, int maxH)
 {
+    return resizeImage(source.toDisplayImage(), w, h, keepAspect, maxW, maxH);
+}
+
+PicturePtr resizeImage(const QImage& source, int w, int h, bool keepAspect, int maxW, int maxH)
+{
     const int sw = qMax(1, source.width());
     const int sh = qMax(1, source.height());
     double f = 0.0;
@@ -148,7 +153,7 @@ PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int
     auto result = Picture::create(nw, nh);
     QPainter painter(&result->image());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(0, 0, nw, nh), source.toDisplayImage());
+    painter.drawImage(QRect(0, 0, nw, nh), source);
     return result;
 }
 

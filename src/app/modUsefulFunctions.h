@@ -27,6 +27,8 @@ QString PadZero(const QString& text, int length);
 // A new 32-bit picture with the source drawn scaled into it; never below 1x1, and
 // within maxW x maxH when bounds are given.
 PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int maxW, int maxH);
+// The same from an image of any format, drawn as it is (no 32-bit copy of it is made).
+PicturePtr resizeImage(const QImage& source, int w, int h, bool keepAspect, int maxW, int maxH);
 // Per-window hook every small window calls when it opens; nothing to adjust here.
 void AdjustButtons(QWidget* window);
 } // namespace modUsefulFunctions
