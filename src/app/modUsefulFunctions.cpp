@@ -42,12 +42,23 @@ bool makeOwnerOnlyFolder(const QString& path)
     return true;
 }
 
+QString programVersion(const QString& separator)
+{
+    return QString::number(TINTABEL_VERSION_MAJOR) + separator + QString::number(TINTABEL_VERSION_MINOR);
+}
+
+QString programFolderIn(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty() || modVantrel::vantrelProgName.isEmpty())
+        return {};
+    return QDir(dataFolder).filePath(modVantrel::vantrelProgName);
+}
+
 QString getProgramFolder()
 {
-    const QString base = getApplicationData();
-    if (base.isEmpty() || modVantrel::vantrelProgName.isEmpty())
+    const QString folder = programFolderIn(getApplicationData());
+    if (folder.isEmpty())
         return {};
-    const QString folder = QDir(base).filePath(modVantrel::vantrelProgName);
     makeOwnerOnlyFolder(folder);
     return folder;
 }
@@ -163,11 +174,16 @@ QSize fitSize(int sourceW, int sourceH, int w, int h, bool keepAspect, int maxW,
 
 PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int maxW, int maxH)
 {
+    return resizeImage(source.toDisplayImage(), w, h, keepAspect, maxW, maxH);
+}
+
+PicturePtr resizeImage(const QImage& source, int w, int h, bool keepAspect, int maxW, int maxH)
+{
     const QSize size = fitSize(source.width(), source.height(), w, h, keepAspect, maxW, maxH);
     auto result = Picture::create(size.width(), size.height());
     QPainter painter(&result->image());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint(0, 0), size), source.toDisplayImage());
+    painter.drawImage(QRect(QPoint(0, 0), size), source);
     return result;
 }
 

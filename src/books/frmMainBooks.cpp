@@ -8,10 +8,10 @@
 #include "colouring/Filler.h"
 #include "languages/modLanguages.h"
 #include "platform/Services.h"
+#include "platform/Widgets.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 
@@ -24,13 +24,6 @@ QString caption(const char* key)
 void report(const char* key, const QString& detail = {})
 {
     platform::services().messageBox(detail.isEmpty() ? caption(key) : caption(key) + QLatin1Char('\n') + detail);
-}
-
-// The main window's status line, found by its design name.
-void setStatus(frmMain* window, const QString& text)
-{
-    if (auto* label = qobject_cast<QLabel*>(window->controls().find(QStringLiteral("txtStatus"))))
-        label->setText(text);
 }
 } // namespace
 
@@ -110,5 +103,6 @@ void frmMain::doImportBook()
         report("MSG_IMPORTFAILED", source.fileName());
         return;
     }
-    setStatus(this, caption("MSG_IMPORTED") + QLatin1Char(' ') + written);
+    if (txtStatus)
+        txtStatus->setText(caption("MSG_IMPORTED") + QLatin1Char(' ') + written);
 }

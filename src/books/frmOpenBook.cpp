@@ -6,7 +6,7 @@
 #include "books/BooksFolder.h"
 #include "languages/modLanguages.h"
 #include "platform/Anchors.h"
-#include "platform/PictureButton.h"
+#include "platform/Controls.h"
 #include "platform/Widgets.h"
 #include "resources/ToolPictures.h"
 
@@ -109,7 +109,7 @@ frmOpenBook::frmOpenBook()
     int top = 14;
     for (const auto& [slot, spec] : buttons) {
         PictureButton* button = addControl<PictureButton>(QString::fromLatin1(spec.first), kNoIndex, this, {20, top, 81, 64});
-        button->setPicture(spec.second());
+        button->setIconPicture(spec.second());
         anchors::lock(button, anchors::Left | anchors::Top);
         *slot = button;
         top += 76;

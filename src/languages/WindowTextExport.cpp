@@ -1,6 +1,6 @@
 #include "languages/TranslationFiles.h"
 
-#include "platform/PictureButton.h"
+#include "platform/Controls.h"
 #include "platform/Window.h"
 
 #include <QAbstractButton>

@@ -103,11 +103,12 @@ private slots:
         if (chosen.startsWith("elsewhere/") && !chosen.contains("gone"))
             QVERIFY(writeFile(m_dir.filePath(chosen), content));
         const QString missing = m_dir.filePath("missing/Books");
+        frmMain* main = frmMain::instance(); // its open sets the books folder: point it here after
         modColoringbook::BookFolder = folder == "Books" ? books : folder == "missing" ? missing : QString();
         message.replace("<missing>", missing);
 
-        frmMain* main = frmMain::instance();
-        TextLabel* txtStatus = main->addControl<TextLabel>("txtStatus", kNoIndex, main, {0, 632, 1171, 18}, "before");
+        TextLabel* txtStatus = main->txtStatus;
+        txtStatus->setText("before");
         s().openFileAnswers.push_back(chosen.isEmpty() ? QString() : m_dir.filePath(chosen));
         main->doImportBook();
 
@@ -140,11 +141,12 @@ private slots:
         QFETCH(int, size);
         QFETCH(int, limit);
         const QString books = m_dir.filePath("Books");
+        frmMain* main = frmMain::instance();
         modColoringbook::BookFolder = books;
         const QString source = m_dir.filePath("elsewhere/Big.cb");
         QVERIFY(writeFile(source, QByteArray(size, 'b')));
-        frmMain* main = frmMain::instance();
-        TextLabel* txtStatus = main->addControl<TextLabel>("txtStatus", kNoIndex, main, {0, 632, 1171, 18}, "before");
+        TextLabel* txtStatus = main->txtStatus;
+        txtStatus->setText("before");
         s().openFileAnswers.push_back(source);
         {
             FileSizeLimit full{rlim_t(limit)}; // the disk fills halfway through the copy

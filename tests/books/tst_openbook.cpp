@@ -1,7 +1,7 @@
 #include "BookFixtures.h"
 #include "books/BookFiles.h"
 #include "books/frmOpenBook.h"
-#include "platform/PictureButton.h"
+#include "platform/Controls.h"
 #include "platform/Widgets.h"
 
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "LangTestKit.h"
 #include "books/frmMakeBook.h"
 #include "languages/TranslationFiles.h"
-#include "platform/PictureButton.h"
+#include "platform/Controls.h"
 #include "platform/Widgets.h"
 
 #include <QCheckBox>

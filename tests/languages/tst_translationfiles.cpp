@@ -1,7 +1,10 @@
 #include "LangTestKit.h"
 #include "app/ProgramHooks.h"
 #include "languages/TranslationFiles.h"
+#include "books/frmOpenBook.h"
 #include "languages/frmLangs.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Widgets.h"
 
 #include <QPushButton>
 
@@ -118,16 +121,24 @@ private slots:
                                   "<LANGUAGE_NAME>English</LANGUAGE_NAME>",
                                   "<TRANSLATION_ITEMS>"};
         QCOMPARE(lines.mid(0, 11), head);
-        // The main window first, then the Book Maker, the Open Book window, the messages.
-        const QString items = lines.mid(11).join('\n');
-        QVERIFY(items.startsWith("<FRMMAIN_CAPTION>Tintabel</FRMMAIN_CAPTION>\n<FRMMAKEBOOK_CAPTION>Book Maker</FRMMAKEBOOK_CAPTION>\n"));
-        QVERIFY(items.contains("<FRMMAKEBOOK_CMDCLEAR>Revert</FRMMAKEBOOK_CMDCLEAR>\n"
-                               "<FRMOPENBOOK_CAPTION>Open Book</FRMOPENBOOK_CAPTION>\n"
-                               "<FRMOPENBOOK_LBLSTATUS>0 Books - 0 Pages</FRMOPENBOOK_LBLSTATUS>\n"
-                               + modProgramSpecific::setMessagesLocal()
-                               + "</TRANSLATION_ITEMS>\n</LANGUAGE_GROUP>"));
-        QCOMPARE(lines.last(), QString("</LANGUAGE_GROUP>"));
-        QVERIFY(!items.contains("FRMOPENBOOK_CMDUP")); // picture buttons carry no text
+        // The main window first (opened by the tool), then the Book Maker, the Open Book
+        // window and the built-in messages, each item on a line of its own.
+        const QString items = lines.mid(11).join('\n') + '\n';
+        const QString mainItems = modLanguages::getLangXML(frmMain::existing(), "FRMMAIN");
+        QVERIFY(mainItems.startsWith("<FRMMAIN_CAPTION>"));
+        QVERIFY(mainItems.contains("<FRMMAIN_FILESAVE>Save</FRMMAIN_FILESAVE>\n"));
+        QCOMPARE(items, mainItems
+                            + "<FRMMAKEBOOK_CAPTION>Book Maker</FRMMAKEBOOK_CAPTION>\n"
+                              "<FRMMAKEBOOK_PUSHBUTTON1>Open Images</FRMMAKEBOOK_PUSHBUTTON1>\n"
+                              "<FRMMAKEBOOK_CMBCOMPRESS>Save Book</FRMMAKEBOOK_CMBCOMPRESS>\n"
+                              "<FRMMAKEBOOK_STATICTEXT1>Name:</FRMMAKEBOOK_STATICTEXT1>\n"
+                              "<FRMMAKEBOOK_STATICTEXT2>Thumbnail:</FRMMAKEBOOK_STATICTEXT2>\n"
+                              "<FRMMAKEBOOK_PUSHBUTTON2>Browse</FRMMAKEBOOK_PUSHBUTTON2>\n"
+                              "<FRMMAKEBOOK_CMDCLEAR>Revert</FRMMAKEBOOK_CMDCLEAR>\n"
+                              "<FRMOPENBOOK_CAPTION>Open Book</FRMOPENBOOK_CAPTION>\n"
+                              "<FRMOPENBOOK_LBLSTATUS>" + frmOpenBook::existing()->lblStatus->text()
+                            + "</FRMOPENBOOK_LBLSTATUS>\n" + modProgramSpecific::setMessagesLocal()
+                            + "</TRANSLATION_ITEMS>\n</LANGUAGE_GROUP>\n");
     }
 
     void makeFileButton()

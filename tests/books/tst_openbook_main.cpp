@@ -1,10 +1,8 @@
-// Enabled once the main window's OpenBook exists: rename to tst_openbook_main.cpp. Until
-// then it cannot link, so the test glob (tst_*.cpp) leaves it out.
 #include "BookFixtures.h"
 #include "books/frmMakeBook.h"
 #include "books/frmOpenBook.h"
 #include "mainwindow/frmMain.h"
-#include "platform/PictureButton.h"
+#include "platform/Controls.h"
 
 #include <QTableWidget>
 #include <QtTest>
