@@ -5,6 +5,7 @@
 #include "books/BookFiles.h"
 #include "books/BooksFolder.h"
 #include "languages/modLanguages.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Anchors.h"
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
@@ -22,12 +23,6 @@ namespace {
 constexpr int kThumbColumn = 0;
 constexpr int kPathColumn = 3;
 constexpr int kThumbSide = 200;
-
-frmOpenBook::Opener& opener()
-{
-    static frmOpenBook::Opener instance;
-    return instance;
-}
 
 // Paints a row's thumbnail centred on white (on the highlight when the row is selected).
 class ThumbnailDelegate : public QStyledItemDelegate {
@@ -60,11 +55,6 @@ private:
 frmOpenBook* frmOpenBook::instance()
 {
     return singleWindow(s_instance);
-}
-
-void frmOpenBook::setOpener(Opener next)
-{
-    opener() = std::move(next);
 }
 
 frmOpenBook::frmOpenBook()
@@ -221,8 +211,7 @@ void frmOpenBook::openBook()
     const QString path = cell ? cell->text() : QString();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    if (opener())
-        opener()(path);
+    frmMain::instance()->OpenBook(path);
     close();
     modQuorlan::savePrefsData(QStringLiteral("lastBook"), path);
 }

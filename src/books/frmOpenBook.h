@@ -3,7 +3,6 @@
 #include "platform/Picture.h"
 #include "platform/Window.h"
 
-#include <functional>
 #include <vector>
 
 class PictureButton;
@@ -18,11 +17,6 @@ public:
     static frmOpenBook* instance();
     static frmOpenBook* existing() { return s_instance.data(); }
     frmOpenBook();
-
-    // What opening a chosen book does with its path: the main window's book commands
-    // install the main window's OpenBook here.
-    using Opener = std::function<void(const QString& path)>;
-    static void setOpener(Opener opener);
 
     void eventOpen();
     void LoadBooks();

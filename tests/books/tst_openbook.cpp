@@ -1,6 +1,8 @@
 #include "BookFixtures.h"
 #include "books/BookFiles.h"
+#include "books/frmMakeBook.h"
 #include "books/frmOpenBook.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Controls.h"
 #include "platform/Widgets.h"
 
@@ -60,7 +62,6 @@ private slots:
 
     void cleanup()
     {
-        frmOpenBook::setOpener({});
         resetProgramState();
         m_services.reset();
     }
@@ -191,11 +192,12 @@ private slots:
         QTest::addColumn<bool>("removeFirst"); // the book vanished after listing
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("open button") << 1 << false << "button" << true;
-        QTest::newRow("double click") << 0 << false << "double" << true;
-        QTest::newRow("Return key") << 2 << false << "return" << true;
-        QTest::newRow("nothing selected") << -1 << false << "button" << false;
-        QTest::newRow("book removed since listing") << 1 << true << "button" << false;
+        QTest::addColumn<int>("pages");        // the main window's pages afterwards
+        QTest::newRow("open button") << 1 << false << "button" << true << 2;
+        QTest::newRow("double click") << 0 << false << "double" << true << 3;
+        QTest::newRow("Return key, book of no pages keeps the old pages") << 2 << false << "return" << true << 5;
+        QTest::newRow("nothing selected") << -1 << false << "button" << false << 5;
+        QTest::newRow("book removed since listing") << 1 << true << "button" << false << 5;
     }
 
     void opening()
@@ -204,12 +206,15 @@ private slots:
         QFETCH(bool, removeFirst);
         QFETCH(QString, how);
         QFETCH(bool, opens);
+        QFETCH(int, pages);
+        frmMain* main = frmMain::instance(); // its open sets the books folder: point it here after
         threeBooks();
-        QStringList opened;
-        frmOpenBook::setOpener([&](const QString& path) { opened << path; });
-        QPointer<frmOpenBook> w = frmOpenBook::instance();
-        w->Show();
+        main->ImageArray = QList<QByteArray>(5, png(20, 20));
+        main->doOpen();
+        QPointer<frmOpenBook> w = frmOpenBook::existing();
+        QVERIFY(w && w->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        main->ImageArray = QList<QByteArray>(5, png(20, 20)); // whatever the start-up timer loaded
         QString path;
         if (row >= 0) {
             w->lstBooks->selectRow(row);
@@ -221,26 +226,32 @@ private slots:
         if (how == "button") {
             QTest::mouseClick(w->cmdOpen, Qt::LeftButton);
         } else if (how == "double") {
-            const QRect cell = w->lstBooks->visualItemRect(w->lstBooks->item(row, 1));
             // A real double click: press, release, then the double-click press and release.
+            const QRect cell = w->lstBooks->visualItemRect(w->lstBooks->item(row, 1));
             QTest::mouseClick(w->lstBooks->viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(w->lstBooks->viewport(), Qt::LeftButton, {}, cell.center());
         } else {
             QTest::keyClick(w->lstBooks, Qt::Key_Return);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(main->ImageArray.size(), pages);
         if (opens) {
-            QCOMPARE(opened, QStringList{path});
             QVERIFY(!w); // closed and gone
             QCOMPARE(modQuorlan::getPrefsData("lastBook", "none"), path);
             // Asked again, the window lists the folder anew.
             QVERIFY(writeBook(m_books.filePath("D.cb"), "Dogs", QByteArray(), 4));
-            QCOMPARE(frmOpenBook::instance()->lblStatus->text(), QString("4 Books - 9 Pages"));
+            main->doOpen();
+            QCOMPARE(frmOpenBook::existing()->lblStatus->text(), QString("4 Books - 9 Pages"));
         } else {
-            QVERIFY(opened.isEmpty());
             QVERIFY(w && w->isVisible());
             QCOMPARE(modQuorlan::getPrefsData("lastBook", "none"), QString("none"));
         }
+    }
+
+    void makeBookCommand()
+    {
+        frmMain::instance()->doMakeBook();
+        QVERIFY(frmMakeBook::existing() && frmMakeBook::existing()->isVisible());
     }
 
     // Listing reads a book only up to its thumbnail, with the fields the whole-file reader gives.
