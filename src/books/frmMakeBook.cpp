@@ -90,15 +90,23 @@ QString frmMakeBook::proposedName(const QString& folder)
     return name;
 }
 
-void frmMakeBook::PushButton1_Action()
+platform::FileDialogOptions frmMakeBook::openOptions(const char* whatKey) const
 {
+    const QString what = caption(whatKey);
     platform::FileDialogOptions o;
     o.showHidden = true;
-    o.prompt = caption("MSG_SELECT") + QLatin1Char(' ') + caption("MSG_FILES") + QLatin1Char(':');
-    o.actionLabel = caption("MSG_OPEN") + QLatin1Char(' ') + caption("MSG_FILES");
+    o.title = caption("MSG_SELECT") + QLatin1Char(' ') + what;
+    o.prompt = o.title;
+    o.actionLabel = caption("MSG_OPEN") + QLatin1Char(' ') + what;
     o.cancelLabel = caption("MSG_CANCEL");
-    o.title = caption("MSG_SELECT") + QLatin1Char(' ') + caption("MSG_FILES");
     o.initialFolder = startFolder();
+    return o;
+}
+
+void frmMakeBook::PushButton1_Action()
+{
+    platform::FileDialogOptions o = openOptions("MSG_FILES");
+    o.prompt += QLatin1Char(':');
     const QStringList files = platform::services().openFiles(o);
     if (files.isEmpty())
         return;
@@ -112,14 +120,7 @@ void frmMakeBook::PushButton1_Action()
 
 void frmMakeBook::PushButton2_Action()
 {
-    platform::FileDialogOptions o;
-    o.showHidden = true;
-    o.prompt = caption("MSG_SELECT") + QLatin1Char(' ') + caption("MSG_IMAGE");
-    o.actionLabel = caption("MSG_OPEN") + QLatin1Char(' ') + caption("MSG_IMAGE");
-    o.cancelLabel = caption("MSG_CANCEL");
-    o.title = caption("MSG_SELECT") + QLatin1Char(' ') + caption("MSG_IMAGE");
-    o.initialFolder = startFolder();
-    const QString file = platform::services().openFile(o);
+    const QString file = platform::services().openFile(openOptions("MSG_IMAGE"));
     if (file.isEmpty())
         return;
     const QFileInfo info(file);

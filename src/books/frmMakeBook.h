@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Services.h"
 #include "platform/Window.h"
 
 class QLineEdit;
@@ -41,5 +42,7 @@ public:
 
 private:
     QString startFolder() const;
+    // The open dialogs' texts: "Select <what>", "Open <what>", "Cancel".
+    platform::FileDialogOptions openOptions(const char* whatKey) const;
     static inline QPointer<frmMakeBook> s_instance;
 };

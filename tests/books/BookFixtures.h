@@ -32,6 +32,13 @@ inline void start()
     modColoringbook::BookFolder.clear();
 }
 
+// One test case's program: its own test services and a fresh start, put back at the end.
+struct Session {
+    ScopedTestServices services;
+    Session() { start(); }
+    ~Session() { resetProgramState(); }
+};
+
 // An image of flat blocks (easy to compare after scaling) with a one-pixel black frame.
 inline QImage blocks(int w, int h, quint32 seed = 1)
 {

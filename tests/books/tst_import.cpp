@@ -11,26 +11,21 @@ using namespace bookkit;
 class TestImport : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScopedTestServices> m_services;
+    std::unique_ptr<Session> m_session;
     QTemporaryDir m_dir;
 
-    TestServices& s() { return **m_services; }
+    TestServices& s() { return *m_session->services; }
 
 private slots:
     void init()
     {
-        m_services = std::make_unique<ScopedTestServices>();
-        start();
+        m_session = std::make_unique<Session>();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.filePath("Books"));
         QDir().mkpath(m_dir.filePath("elsewhere"));
     }
 
-    void cleanup()
-    {
-        resetProgramState();
-        m_services.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     void numberedNames_data()
     {

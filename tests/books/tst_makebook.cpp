@@ -13,10 +13,10 @@ using namespace modColoringbook;
 class TestMakeBook : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScopedTestServices> m_services;
+    std::unique_ptr<Session> m_session;
     QTemporaryDir m_dir;
 
-    TestServices& s() { return **m_services; }
+    TestServices& s() { return *m_session->services; }
 
     QStringList listed(frmMakeBook* w)
     {
@@ -42,17 +42,12 @@ class TestMakeBook : public QObject {
 private slots:
     void init()
     {
-        m_services = std::make_unique<ScopedTestServices>();
-        start();
+        m_session = std::make_unique<Session>();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }
 
-    void cleanup()
-    {
-        resetProgramState();
-        m_services.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     void designTexts()
     {

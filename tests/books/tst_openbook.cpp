@@ -27,7 +27,7 @@ Q_DECLARE_METATYPE(Listed)
 class TestOpenBook : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScopedTestServices> m_services;
+    std::unique_ptr<Session> m_session;
     QTemporaryDir m_books;
 
     // The three-book folder most cases use: B (2 pages), C (0 pages), A (3 pages).
@@ -54,17 +54,12 @@ class TestOpenBook : public QObject {
 private slots:
     void init()
     {
-        m_services = std::make_unique<ScopedTestServices>();
-        start();
+        m_session = std::make_unique<Session>();
         QDir(m_books.path()).removeRecursively();
         QDir().mkpath(m_books.path());
     }
 
-    void cleanup()
-    {
-        resetProgramState();
-        m_services.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     void listing_data()
     {

@@ -76,23 +76,18 @@ double meanOutside(const QImage& page, QRect area)
 class TestSavePrint : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScopedTestServices> m_services;
+    std::unique_ptr<Session> m_session;
     QTemporaryDir m_dir;
 
-    TestServices& s() { return **m_services; }
+    TestServices& s() { return *m_session->services; }
 
 private slots:
     void init()
     {
-        m_services = std::make_unique<ScopedTestServices>();
-        start();
+        m_session = std::make_unique<Session>();
     }
 
-    void cleanup()
-    {
-        resetProgramState();
-        m_services.reset();
-    }
+    void cleanup() { m_session.reset(); }
 
     void save_data()
     {
