@@ -76,8 +76,12 @@ struct Folders {
 
 Folders* g_folders = nullptr;
 
+// Made on first use, after the print benchmark, so that its memory figure does not start
+// from the large pictures made here.
 void prepare()
 {
+    if (g_folders)
+        return;
     g_folders = new Folders;
     const QDir resources(QStringLiteral(TINTABEL_SOURCE_DIR "/Resources"));
     for (const QString& name : resources.entryList({"*.cb"}, QDir::Files)) {
@@ -119,17 +123,20 @@ void listing(benchmark::State& state, const QString& folder)
 
 void OpenBook_shipped15(benchmark::State& state)
 {
+    prepare();
     listing(state, g_folders->shipped.path());
 }
 
 void OpenBook_shipped15_plus50large(benchmark::State& state)
 {
+    prepare();
     listing(state, g_folders->crowded.path());
     state.counters["folder_MB"] = double(g_folders->crowdedBytes) / 1e6;
 }
 
 void BookMaker_12x1200x900(benchmark::State& state)
 {
+    prepare();
     frmMakeBook* w = frmMakeBook::instance();
     const QString target = QDir(g_folders->pictures.path()).filePath("made.cb");
     g_services->openFilesAnswers.push_back(g_folders->pictureFiles);
@@ -206,7 +213,6 @@ int main(int argc, char** argv)
     g_services = &*services;
     modDoVantrel::doVantrel();
     modLanguages::setMessages();
-    prepare();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
