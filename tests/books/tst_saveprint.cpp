@@ -207,6 +207,7 @@ private slots:
 
         QProcess render;
         render.start(PDFTOPPM, {"-r", "100", "-singlefile", "-png", pdf, m_dir.filePath("page")});
+        QVERIFY2(render.waitForStarted(), "pdftoppm (poppler-utils) is needed to render the page back");
         QVERIFY(render.waitForFinished(60000));
         QCOMPARE(render.exitCode(), 0);
         const QImage page = QImage(m_dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
