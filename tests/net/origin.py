@@ -147,7 +147,8 @@ class Handler(BaseHTTPRequestHandler):
                 self.send(200, (statuses.get('server', '') + '|rest').encode())
                 return
             status = int(statuses.get(doc, '200'))
-            body = lang_file(doc, query.get('version', [''])[0]) if statuses.get('body' + doc) != 'plain' else b'no file'
+            version = statuses.get('v' + doc, query.get('version', [''])[0])
+            body = lang_file(doc, version) if statuses.get('body' + doc) != 'plain' else b'no file'
             self.send(status, body)
         elif name == 'list':
             # /list/<file>: a banner list from the folder given as the second argument.
