@@ -96,6 +96,11 @@ class Handler(BaseHTTPRequestHandler):
     def route(self, name, parts, query, base):
         if name == 'text':
             self.send(200, ' '.join(parts[1:]).encode())
+        elif name == 'page':
+            # A page that would make requests of its own if the viewer ran or loaded anything.
+            self.send(200, ('<HTML><body><p>Hi there</p><img src="%s/text/img"><script src="%s/text/js"></script>'
+                            '<link rel="stylesheet" href="%s/text/css"></body></HTML>'
+                            % (base, base, base)).encode())
         elif name == 'chain':
             # /chain/n: n redirects, then a 200 reply.
             n = int(parts[1])
