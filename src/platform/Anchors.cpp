@@ -18,12 +18,27 @@ public:
         parent->installEventFilter(this);
     }
 
+    // A control locked again replaces its earlier record, so moved controls keep their place.
     void add(QWidget* control, int locks)
     {
         const QRect g = control->geometry();
         const QSize p = m_parent->size();
-        m_items.push_back({control, locks, g.left(), g.top(), p.width() - g.right() - 1,
-                           p.height() - g.bottom() - 1, g.width(), g.height()});
+        const Item item{control, locks, g.left(), g.top(), p.width() - g.right() - 1,
+                        p.height() - g.bottom() - 1, g.width(), g.height()};
+        for (Item& it : m_items)
+            if (it.control == control) {
+                it = item;
+                return;
+            }
+        m_items.push_back(item);
+    }
+
+    int locksOf(const QWidget* control) const
+    {
+        for (const Item& it : m_items)
+            if (it.control == control)
+                return it.locks;
+        return 0;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -64,15 +79,29 @@ private:
 
 } // namespace
 
+namespace {
+Keeper* keeperOf(const QWidget* control)
+{
+    QWidget* parent = control->parentWidget();
+    return parent ? static_cast<Keeper*>(parent->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)) : nullptr;
+}
+} // namespace
+
 void lock(QWidget* control, int locks)
 {
     QWidget* parent = control->parentWidget();
     if (!parent)
         return;
-    auto* keeper = static_cast<Keeper*>(parent->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+    Keeper* keeper = keeperOf(control);
     if (!keeper)
         keeper = new Keeper(parent);
     keeper->add(control, locks);
+}
+
+int locks(const QWidget* control)
+{
+    const Keeper* keeper = keeperOf(control);
+    return keeper ? keeper->locksOf(control) : 0;
 }
 
 } // namespace anchors
