@@ -99,13 +99,7 @@ Outcome fetchLevel(QString address, const Level& level, int redirects)
     if (!level.picture)
         address.replace(QLatin1Char(' '), QLatin1String("%20"));
 
-    bool useProxy = false;
-    QString server;
-    int port = 0;
-    bool useAuth = false;
-    QString user;
-    QString password;
-    getProxySettings(useProxy, server, port, useAuth, user, password);
+    const auto [useProxy, server, port, useAuth, user, password] = proxySettings();
     net::Proxy proxy;
     bool proxyUsable = true;
     if (useProxy) {
@@ -211,6 +205,13 @@ void getProxySettings(bool& useProxy, QString& server, int& port, bool& useAuth,
         port = cInt(modQuorlan::getPrefsData(QStringLiteral("iProxyPort"), QStringLiteral("80")));
         useAuth = cBool(modQuorlan::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False")));
     }
+}
+
+ProxySettings proxySettings()
+{
+    ProxySettings p;
+    getProxySettings(p.useProxy, p.server, p.port, p.useAuth, p.user, p.password);
+    return p;
 }
 
 bool isConnected()

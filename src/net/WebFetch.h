@@ -37,6 +37,16 @@ PicturePtr getPictureSource(const QString& address, QPlainTextEdit* log, int red
 // The proxy to use as the settings say; the outputs keep the caller's values for an
 // unknown mode.
 void getProxySettings(bool& useProxy, QString& server, int& port, bool& useAuth, QString& user, QString& password);
+// The same, started from no proxy, no server, port 0, no authentication.
+struct ProxySettings {
+    bool useProxy = false;
+    QString server;
+    int port = 0;
+    bool useAuth = false;
+    QString user;
+    QString password;
+};
+ProxySettings proxySettings();
 bool isConnected();
 void outputToTextarea(const QString& line, QPlainTextEdit* log);
 // True while a fetch is on its way (a message box of the fetch may be showing).

@@ -149,13 +149,7 @@ void frmProxy::rbProxy_Action(int index)
 {
     using modLanguages::getCaption;
     modQuorlan::savePrefsData(QStringLiteral("iProxy"), QString::number(index));
-    bool useProxy = false;
-    QString server;
-    int port = 0;
-    bool useAuth = false;
-    QString user;
-    QString password;
-    modUsefulFunctions::getProxySettings(useProxy, server, port, useAuth, user, password);
+    const auto [useProxy, server, port, useAuth, user, password] = modUsefulFunctions::proxySettings();
     const QString separator = QStringLiteral(": ");
     if (index == 0) {
         grpManual->setEnabled(false);
