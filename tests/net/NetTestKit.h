@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace netkit {
 
@@ -44,7 +46,11 @@ inline int freePort()
 
 class Server {
 public:
-    Server() = default;
+    // A server dies with the test, even when the test itself is killed or aborts.
+    Server()
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
     ~Server() { stop(); }
