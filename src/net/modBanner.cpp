@@ -202,11 +202,9 @@ void sizeBanner(const BannerControls& c)
     frame.setHeight(std::max(1, frame.height()));
     c.frame->setGeometry(frame);
 
-    // Locks are only ever added; both are recorded at their new places.
+    // Locks are only ever added, and recorded at the banner's new place.
     if (locks)
         anchors::lock(c.image, locks);
-    if (const int frameLocks = anchors::locks(c.frame))
-        anchors::lock(c.frame, frameLocks);
 }
 
 void loadBanner(const BannerControls& c)

@@ -50,7 +50,7 @@ void resetState();
 
 // The main window's controls the banners place and fill.
 struct BannerControls {
-    QWidget* window = nullptr; // its width and height bound the frame
+    QWidget* window = nullptr; // the area that holds the frame; its size bounds the frame
     QWidget* frame = nullptr;  // Frame1, shrunk beside the banner
     ImageWell* image = nullptr; // imgBanner
     QWidget* status = nullptr; // txtStatus, whose height the frame leaves free
