@@ -306,21 +306,28 @@ private slots:
         QCOMPARE(pressed, opened);
     }
 
-    // The real timer wired as the main window wires it changes the banner.
+    // The real timer and press wired as the main window wires them.
     void timerDrivesRotation()
     {
         ScopedTestServices s;
         kit::makeStore(*s);
-        serve("t", QString("rotate=true,rotateseconds=1|imageurl=%1,x=y|imageurl=%2,x=y")
+        serve("t", QString("rotate=true,rotateseconds=1|imageurl=%1,linkurl=https://a.example/,width=30,height=30"
+                           "|imageurl=%2,linkurl=https://b.example/,width=30,height=30")
                        .arg(m_origin.url("/png/4x4"), m_origin.url("/png/6x6")));
         modVantrel::vantrelBanner = true;
         modVantrel::vantrelBannerURL = m_origin.url("/list/t");
         Stage stage;
         connect(&stage.timer, &QTimer::timeout, this, [&] { handleTimBanner(stage.controls()); });
+        connect(stage.image, &ImageWell::mouseDown, this, [] { handleBannerMousedown(); });
         QVERIFY(startBanners(stage.controls(), &stage.timer));
         QCOMPARE(stage.image->image()->width(), 4);
+        stage.window.show();
+        QTest::mouseClick(stage.image, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(s->openedUrls, QStringList{"https://a.example/"});
         QTRY_COMPARE_WITH_TIMEOUT(bannerIndex, 1, 5000);
         QCOMPARE(stage.image->image()->width(), 6);
+        QTest::mouseClick(stage.image, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(s->openedUrls, (QStringList{"https://a.example/", "https://b.example/"}));
     }
 
     // Banners off: the image is hidden and nothing is asked for.
