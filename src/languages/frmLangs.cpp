@@ -162,13 +162,13 @@ namespace {
 // Major and minor number of a version text "major.minor[...]"; none unless both are numbers.
 std::optional<std::pair<int, int>> versionNumbers(const QString& text)
 {
-    const QStringList pieces = text.split(QLatin1Char('.'));
-    if (pieces.size() < 2)
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() < 2)
         return std::nullopt;
     bool majorOk = false;
     bool minorOk = false;
-    const int major = pieces[0].toInt(&majorOk);
-    const int minor = pieces[1].toInt(&minorOk);
+    const int major = parts[0].toInt(&majorOk);
+    const int minor = parts[1].toInt(&minorOk);
     if (!majorOk || !minorOk)
         return std::nullopt;
     return std::make_pair(major, minor);
