@@ -42,9 +42,9 @@ void createLanguageFiles()
         if (!languageFile::writeWhole(program, programText))
             return;
         modQuorlan::savePrefsData(QStringLiteral("LangVersion"), current);
+        return;
     }
-    // Without both resource texts the files would have to be downloaded from the
-    // translation service; that path arrives with the web fetcher.
+    downloadLanguageFilesAsked(current);
 }
 
 QString googleLangString()

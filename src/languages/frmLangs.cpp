@@ -8,6 +8,7 @@
 #include "app/modVantrel.h"
 #include "languages/TranslationFiles.h"
 #include "languages/modLanguages.h"
+#include "net/WebFetch.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "resources/WindowPictures.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 frmLangs* frmLangs::instance()
 {
@@ -66,6 +68,7 @@ frmLangs::frmLangs()
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Action(); });
     connect(cmdTrans, &QPushButton::clicked, this, [this] { cmdTrans_Action(); });
+    connect(cmdUpdates, &QPushButton::clicked, this, [this] { cmdUpdates_Action(); });
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
     centreOnScreen();
@@ -140,6 +143,53 @@ void frmLangs::cmdTrans_Action()
     platform::services().openUrl(platform::services().translationServiceUrl() + QStringLiteral("addtrans.asp?doc_id=")
                                  + QString::number(modProgramSpecific::vantrelLanguageID)
                                  + modLanguages::googleLangString());
+}
+
+void frmLangs::cmdUpdates_Action()
+{
+    using namespace modLanguages;
+    if (!newLangVersion()) {
+        platform::services().messageBox(getCaption(QStringLiteral("MSG_NOUPDATES")));
+        return;
+    }
+    if (!downloadLanguageFiles())
+        return;
+    LoadLang(strLang);
+    LoadHelp(strLang);
+    platform::services().messageBox(getCaption(QStringLiteral("MSG_LANGUAGEUPDATE")) + QLatin1Char(' ') + langVersion
+                                    + QLatin1Char('.'));
+}
+
+namespace {
+// Major and minor number of a version text "major.minor[...]"; none unless both are numbers.
+std::optional<std::pair<int, int>> versionNumbers(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return std::nullopt;
+    bool majorOk = false;
+    bool minorOk = false;
+    const int major = parts[0].toInt(&majorOk);
+    const int minor = parts[1].toInt(&minorOk);
+    if (!majorOk || !minorOk)
+        return std::nullopt;
+    return std::make_pair(major, minor);
+}
+} // namespace
+
+bool frmLangs::newLangVersion()
+{
+    const QString reply = modUsefulFunctions::getURLSource(modLanguages::versionCheckAddress(), nullptr, 0, 30);
+    const qsizetype bar = reply.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return false;
+    const auto server = versionNumbers(reply.left(bar));
+    const auto local = versionNumbers(modLanguages::langVersion);
+    if (!server || !local)
+        return false;
+    if (local->first < server->first)
+        return true;
+    return local->second < server->second;
 }
 
 void frmLangs::PushButton1_Action()

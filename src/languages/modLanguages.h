@@ -53,6 +53,17 @@ QString currentVersionValue();
 void createLanguageFiles();
 QString googleLangString();
 
+// Downloads from the translation service; each true when its file was written.
+bool downloadLanguageShared();
+bool DownloadLanguageLocal();
+bool DownloadLanguageHelp();
+// The update sequence: true when no step failed.
+bool downloadLanguageFiles();
+// Asks the user, then fetches the missing files; "LangVersion" stored when none failed.
+void downloadLanguageFilesAsked(const QString& current);
+// The address that asks the service for the newest program language file's version.
+QString versionCheckAddress();
+
 // Help pages.
 void LoadHelp(const QString& name);
 void LoadHelpLocal();
