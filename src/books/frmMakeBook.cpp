@@ -64,8 +64,9 @@ frmMakeBook::frmMakeBook()
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Action(); });
     connect(cmbCompress, &QPushButton::clicked, this, [this] { cmbCompress_Action(); });
-    // Return in the name box acts on the default button.
+    // Return in either text box acts on the default button.
     connect(txtName, &QLineEdit::returnPressed, cmbCompress, &QPushButton::click);
+    connect(txtThumb, &QLineEdit::returnPressed, cmbCompress, &QPushButton::click);
 }
 
 QString frmMakeBook::startFolder() const
