@@ -91,17 +91,22 @@ frmOpenBook::frmOpenBook()
     lblStatus = addControl<TextLabel>(QStringLiteral("lblStatus"), kNoIndex, this, {0, 460, 640, 20});
     anchors::lock(lblStatus, anchors::Left | anchors::Right | anchors::Bottom);
 
-    const std::pair<PictureButton**, std::pair<const char*, PicturePtr (*)()>> buttons[] = {
-        {&cmdUp, {"cmdUp", &resources::v_1_0901}},
-        {&cmdDown, {"cmdDown", &resources::v_1_0902}},
-        {&cmdOpen, {"cmdOpen", &resources::v_1_0906}},
+    struct ButtonDesign {
+        PictureButton** slot;
+        const char* name;
+        PicturePtr (*icon)();
+    };
+    const ButtonDesign buttons[] = {
+        {&cmdUp, "cmdUp", &resources::v_1_0901},
+        {&cmdDown, "cmdDown", &resources::v_1_0902},
+        {&cmdOpen, "cmdOpen", &resources::v_1_0906},
     };
     int top = 14;
-    for (const auto& [slot, spec] : buttons) {
-        PictureButton* button = addControl<PictureButton>(QString::fromLatin1(spec.first), kNoIndex, this, {20, top, 81, 64});
-        button->setIconPicture(spec.second());
+    for (const ButtonDesign& design : buttons) {
+        PictureButton* button = addControl<PictureButton>(QString::fromLatin1(design.name), kNoIndex, this, {20, top, 81, 64});
+        button->setIconPicture(design.icon());
         anchors::lock(button, anchors::Left | anchors::Top);
-        *slot = button;
+        *design.slot = button;
         top += 76;
     }
     setTabOrder(lstBooks, lblStatus);
