@@ -120,11 +120,14 @@ int floodAndMultiply(cv::Mat& work, const cv::Mat& open, Picture& out, const Pic
             if (bits == 0)
                 continue;
             if (bits == 0xFFFF) {
-                bool white = true;
-                for (int i = 0; i < 16; ++i)
-                    white &= (p[x + i] & filler_rows::rgbMask) == filler_rows::rgbMask;
-                if (white) {
-                    std::fill_n(o + x, 16, colour);
+                const __m128i rgb = _mm_set1_epi32(int(filler_rows::rgbMask));
+                __m128i all = rgb;
+                for (int i = 0; i < 16; i += 4)
+                    all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + i)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, rgb)) == 0xFFFF) {
+                    const __m128i c4 = _mm_set1_epi32(int(colour));
+                    for (int i = 0; i < 16; i += 4)
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x + i), c4);
                     continue;
                 }
             }
@@ -181,7 +184,8 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
         return;
     }
     const int warmGrowths = f.stackGrowths();
-    double oursTotal = 0, theirsTotal = 0, worst = 0;
+    double oursTotal = 0, theirsTotal = 0;
+    std::vector<double> oursPerClick(c->clicks.size()), theirsPerClick(c->clicks.size());
     long long allocations = 0, fills = 0;
     int filled = 0;
     for (auto _ : state) {
@@ -189,7 +193,8 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
         copyPixels(*theirs, *c->clean);
         double a = 0;
         filled = 0;
-        for (const Click& k : c->clicks) {
+        for (size_t i = 0; i < c->clicks.size(); ++i) {
+            const Click& k = c->clicks[i];
             const Colour seed = colour::of(c->clean->constScanLine(k.y)[k.x]);
             const long long before = g_allocations.load();
             auto t0 = std::chrono::steady_clock::now();
@@ -205,7 +210,8 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
             a += oneOurs;
             oursTotal += oneOurs;
             theirsTotal += oneTheirs;
-            worst = std::max(worst, oneOurs / oneTheirs);
+            oursPerClick[i] += oneOurs;
+            theirsPerClick[i] += oneTheirs;
         }
         state.SetIterationTime(a);
     }
@@ -213,6 +219,9 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
     state.counters["fill_ms"] = oursTotal / n * 1e3;
     state.counters["opencv_ms"] = theirsTotal / n * 1e3;
     state.counters["ratio"] = oursTotal / theirsTotal;
+    double worst = 0;
+    for (size_t i = 0; i < c->clicks.size(); ++i)
+        worst = std::max(worst, oursPerClick[i] / theirsPerClick[i]);
     state.counters["worst_click"] = worst;
     state.counters["clicks"] = double(c->clicks.size());
     state.counters["pixels"] = filled;

@@ -69,8 +69,10 @@ struct Scene {
 class TestFillerOracle : public QObject {
     Q_OBJECT
 private:
-    // Clicks into up to `clicks` different regions of the page and checks each fill.
-    void clickRegions(const Scene& scene, int clicks, int border, unsigned seed, int& done)
+    // Clicks into up to `clicks` different regions of the page and checks each fill. Plain
+    // mode colours every open pixel of the region; rainbow mode colours every one with one of
+    // its colours; textured mode colours a speckle spread over the whole region.
+    void clickRegions(const Scene& scene, int clicks, int border, unsigned seed, int mode, int& done)
     {
         const Picture& clean = *scene.page.pict;
         const Picture& mask = *scene.page.mask;
@@ -85,10 +87,20 @@ private:
         }
         cv::Mat clicked = open.clone(); // 64 where a region was clicked already
         cv::Mat region;
-        Filler f;
+        std::mt19937 gen(seed);
+        Filler f([&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen); });
+        f.iFillMode = mode;
         const PicturePtr pict = clean.copy();
         const Colour fill = 0x3399FF;
-        std::mt19937 gen(seed);
+        std::vector<Colour> colours{fill};
+        if (mode == 1)
+            colours.insert(colours.end(), {0xFF0000, 0xFFA500, 0xFFFF00, 0x008000, 0x0000FF, 0x4B0082, 0xEE82EE});
+        auto isTarget = [&](Colour c, QRgb paperPixel) {
+            for (Colour k : colours)
+                if (c == Filler::Multiply(paperPixel, k))
+                    return true;
+            return false;
+        };
         for (int tries = 0, n = 0; n < clicks && tries < 2000; ++tries) {
             const int cx = std::uniform_int_distribution<int>(0, w - 1)(gen);
             const int cy = std::uniform_int_distribution<int>(0, h - 1)(gen);
@@ -99,7 +111,7 @@ private:
             cv::floodFill(clicked, cv::Point(cx, cy), cv::Scalar(64), nullptr, 0, 0, 4);
             open.copyTo(region);
             cv::Rect box;
-            cv::floodFill(region, cv::Point(cx, cy), cv::Scalar(128), &box, 0, 0, 4);
+            const int area = cv::floodFill(region, cv::Point(cx, cy), cv::Scalar(128), &box, 0, 0, 4);
 
             f.FillNew4(cx, cy, fill, at(clean, cx, cy), *pict, mask, paper, border);
             QCOMPARE(f.mFillStackPtr, 0);
@@ -111,7 +123,8 @@ private:
             auto besideRegion = [&](int x, int y) {
                 return inRegion(x - 1, y) || inRegion(x + 1, y) || inRegion(x, y - 1) || inRegion(x, y + 1);
             };
-            long long missed = 0;
+            long long missed = 0, written = 0;
+            int wideRows = 0, speckledRows = 0; // region rows of 40 pixels or more, and those written in
             QPoint firstMissed;
             const int top = std::max(0, box.y - 1), bottom = std::min(h - 1, box.y + box.height);
             for (int y = 0; y < h; ++y) {
@@ -126,40 +139,53 @@ private:
                 const uchar* o = open.ptr<uchar>(y);
                 const QRgb* pap = paper.constScanLine(y);
                 const uchar* reg = region.ptr<uchar>(y);
+                int rowRegion = 0, rowWritten = 0;
                 for (int x = 0; x < w; ++x) {
                     if (now[x] == before[x] && reg[x] != 128 && (o[x] || (now[x] & pap[x] & 0xFFFFFFu) == 0))
                         continue; // unchanged and needing no colour: a black line on black paper stays black
                     const Colour c = colour::of(now[x]);
-                    const Colour target = Filler::Multiply(pap[x], fill);
+                    const bool target = isTarget(c, pap[x]);
                     if (o[x]) {
-                        if (reg[x] == 128) {
-                            if (c != target && !missed++)
-                                firstMissed = QPoint(x, y);
-                        } else {
+                        if (reg[x] != 128)
                             QFAIL(qPrintable(where + QStringLiteral("open pixel %1,%2 outside the region written").arg(x).arg(y)));
+                        ++rowRegion;
+                        if (target) {
+                            ++rowWritten;
+                        } else if (mode != 2 || c != colour::of(before[x])) {
+                            if (!missed++)
+                                firstMissed = QPoint(x, y);
                         }
                         continue;
                     }
                     // Line pixels: those beside the region take the tint; the bleed may
                     // carry it along the row past them; no other changes.
-                    if (besideRegion(x, y)) {
-                        if (c != target)
+                    if (besideRegion(x, y) && (mode != 2 || c != colour::of(before[x]))) {
+                        if (!target)
                             QFAIL(qPrintable(where + QStringLiteral("line pixel %1,%2 beside the region not tinted").arg(x).arg(y)));
                     } else if (c != colour::of(before[x])) {
                         bool bled = false;
                         for (int k = 1; k <= border && !bled; ++k)
                             bled = (x - k >= 0 && !o[x - k] && besideRegion(x - k, y))
                                 || (x + k < w && !o[x + k] && besideRegion(x + k, y));
-                        if (c != target || !bled)
+                        if (!target || !bled)
                             QFAIL(qPrintable(where + QStringLiteral("line pixel %1,%2 written away from the region").arg(x).arg(y)));
                     }
                 }
+                written += rowWritten;
+                wideRows += rowRegion >= 40;
+                speckledRows += rowRegion >= 40 && rowWritten > 0;
                 std::memcpy(now, before, size_t(w) * 4);
             }
             QVERIFY2(missed == 0, qPrintable(where + QStringLiteral("%1 open pixels of the region missed, first %2,%3")
                                                         .arg(missed)
                                                         .arg(firstMissed.x())
                                                         .arg(firstMissed.y())));
+            if (mode == 2 && area >= 1000) {
+                // One write in four is offered a pixel again and again; far more than a
+                // quarter but never all of the region comes out coloured, in every part of it.
+                QVERIFY2(written > area / 4 && written < area, qPrintable(where + QString::number(double(written) / area)));
+                QCOMPARE(speckledRows, wideRows);
+            }
         }
     }
 
@@ -179,15 +205,16 @@ private slots:
         QTest::addColumn<unsigned>("seed");
         QTest::addColumn<int>("clicks"); // per picture
         QTest::addColumn<int>("border");
-        QTest::newRow("drawn 1") << "drawn" << QSize(800, 600) << 1u << 24 << 3;
-        QTest::newRow("drawn 2, border 0") << "drawn" << QSize(800, 600) << 2u << 24 << 0;
-        QTest::newRow("narrow strokes 3") << "narrow" << QSize(640, 480) << 3u << 24 << 3;
-        QTest::newRow("narrow strokes 4, wide") << "narrow" << QSize(1200, 500) << 4u << 24 << 3;
-        QTest::newRow("narrow strokes 5, border 0") << "narrow" << QSize(640, 480) << 5u << 24 << 0;
-        QTest::newRow("noise 40%") << "noise" << QSize(300, 200) << 6u << 60 << 3;
-        QTest::newRow("noise 45%, border 0") << "noise" << QSize(300, 200) << 7u << 60 << 0;
-        QTest::newRow("gaps 8") << "gaps" << QSize(400, 300) << 8u << 60 << 3;
-        QTest::newRow("gaps 9, border 0") << "gaps" << QSize(400, 300) << 9u << 60 << 0;
+        QTest::addColumn<int>("mode");
+        QTest::newRow("drawn 1") << "drawn" << QSize(800, 600) << 1u << 24 << 3 << 0;
+        QTest::newRow("drawn 2, border 0") << "drawn" << QSize(800, 600) << 2u << 24 << 0 << 0;
+        QTest::newRow("narrow strokes 3") << "narrow" << QSize(640, 480) << 3u << 24 << 3 << 0;
+        QTest::newRow("narrow strokes 4, wide") << "narrow" << QSize(1200, 500) << 4u << 24 << 3 << 0;
+        QTest::newRow("narrow strokes 5, border 0") << "narrow" << QSize(640, 480) << 5u << 24 << 0 << 0;
+        QTest::newRow("noise 40%") << "noise" << QSize(300, 200) << 6u << 60 << 3 << 0;
+        QTest::newRow("noise 45%, border 0") << "noise" << QSize(300, 200) << 7u << 60 << 0 << 0;
+        QTest::newRow("gaps 8") << "gaps" << QSize(400, 300) << 8u << 60 << 3 << 0;
+        QTest::newRow("gaps 9, border 0") << "gaps" << QSize(400, 300) << 9u << 60 << 0 << 0;
         const char* books[] = {"CBAngels", "CBAnimals", "CBButterflies", "CBCute", "CBDragons",
                                "CBEverydayThings", "CBFlowers", "CBFooddrink", "CBGroovy", "CBInsects",
                                "CBPeople", "CBScribbles", "CBSpace", "CBStainedglass", "CBSymmetry"};
@@ -196,7 +223,11 @@ private slots:
         for (const char* book : books)
             for (const QSize& s : sizes)
                 QTest::addRow("%s at %s", book, s.isEmpty() ? "its own size" : qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height())))
-                    << QString::fromLatin1(book) + ".cb" << s << seed++ << 5 << 3;
+                    << QString::fromLatin1(book) + ".cb" << s << seed++ << 5 << 3 << 0;
+        QTest::newRow("rainbow, CBAngels at 1254x943") << "CBAngels.cb" << QSize(1254, 943) << 7u << 3 << 3 << 1;
+        QTest::newRow("rainbow, gaps") << "gaps" << QSize(400, 300) << 8u << 30 << 3 << 1;
+        QTest::newRow("textured, CBSpace at 1900x1000") << "CBSpace.cb" << QSize(1900, 1000) << 9u << 2 << 3 << 2;
+        QTest::newRow("textured, noise") << "noise" << QSize(300, 200) << 10u << 30 << 3 << 2;
     }
 
     void agreesWithFloodFill()
@@ -206,6 +237,7 @@ private slots:
         QFETCH(unsigned, seed);
         QFETCH(int, clicks);
         QFETCH(int, border);
+        QFETCH(int, mode);
         QList<Scene> scenes;
         if (art.endsWith(".cb")) {
             const QList<PicturePtr> pages = bookpages::load(QStringLiteral(TINTABEL_SOURCE_DIR "/Resources/") + art);
@@ -225,7 +257,7 @@ private slots:
         }
         int done = 0;
         for (const Scene& s : scenes) {
-            clickRegions(s, clicks, border, seed, done);
+            clickRegions(s, clicks, border, seed, mode, done);
             if (QTest::currentTestFailed())
                 return;
         }
