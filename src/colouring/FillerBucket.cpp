@@ -289,41 +289,43 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             --x;
         }
 
-        int l;
-        if (x < x1) {
-            l = x + 1;
+        // When the left scan passed the left end, its run goes on rightwards; otherwise
+        // the entry starts with a skip.
+        bool inRun = x < x1;
+        int l = x + 1;
+        if (inRun) {
             if (l < x1)
                 FillPush(row + d, l, x1 - 1, -d);
             x = x1 + 1;
         } else {
-            // The left end held no run; look for one further right.
             x = x1;
-            goto skip;
         }
         for (;;) {
-            // Right scan of a run that starts at l, painted up to x.
-            while (x < width) {
-                if (runs) {
-                    x = run.paintRight(x, width);
-                    if (x >= width)
+            if (inRun) {
+                // Right scan of the run that starts at l.
+                while (x < width) {
+                    if (runs) {
+                        x = run.paintRight(x, width);
+                        if (x >= width)
+                            break;
+                    }
+                    if (!r.open(x)) {
+                        write(x, r.target(x, fill));
+                        bleed(x, +1);
                         break;
+                    }
+                    const Colour t = r.target(x, fill);
+                    if (filled(x, t))
+                        break;
+                    write(x, t);
+                    ++x;
                 }
-                if (!r.open(x)) {
-                    write(x, r.target(x, fill));
-                    bleed(x, +1);
-                    break;
-                }
-                const Colour t = r.target(x, fill);
-                if (filled(x, t))
-                    break;
-                write(x, t);
-                ++x;
+                FillPush(row - d, l, x - 1, d);
+                if (x > x2 + 1)
+                    FillPush(row + d, x2 + 1, x - 1, -d);
             }
-            FillPush(row - d, l, x - 1, d);
-            if (x > x2 + 1)
-                FillPush(row + d, x2 + 1, x - 1, -d);
-        skip:
-            // Passes the pixel that ended the run, then line pixels (writing them) and
+            inRun = true;
+            // Passes the pixel where the last scan ended, then line pixels (writing them) and
             // filled pixels up to the entry's right end; the next open pixel that is not
             // yet filled starts the next run.
             ++x;
