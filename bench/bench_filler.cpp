@@ -188,6 +188,8 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
     std::vector<double> oursPerClick(c->clicks.size()), theirsPerClick(c->clicks.size());
     long long allocations = 0, fills = 0;
     int filled = 0;
+    std::vector<double> oursBest(c->clicks.size(), 1e9), theirsBest(c->clicks.size(), 1e9);
+    bool oursFirst = true;
     for (auto _ : state) {
         copyPixels(*ours, *c->clean);
         copyPixels(*theirs, *c->clean);
@@ -196,22 +198,32 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
         for (size_t i = 0; i < c->clicks.size(); ++i) {
             const Click& k = c->clicks[i];
             const Colour seed = colour::of(c->clean->constScanLine(k.y)[k.x]);
-            const long long before = g_allocations.load();
-            auto t0 = std::chrono::steady_clock::now();
-            f.FillNew4(k.x, k.y, kColour, seed, *ours, *c->mask, *c->paper, 3);
-            const double oneOurs = since(t0);
-            allocations += g_allocations.load() - before;
-            ++fills;
-
-            t0 = std::chrono::steady_clock::now();
-            filled += floodAndMultiply(work, c->open, *theirs, *c->paper, k);
-            const double oneTheirs = since(t0);
-            benchmark::DoNotOptimize(theirs->constScanLine(k.y));
+            double oneOurs = 0, oneTheirs = 0;
+            // The sides take turns at going first, so neither always finds the other's data
+            // in the caches.
+            for (int side = 0; side < 2; ++side) {
+                if ((side == 0) == oursFirst) {
+                    const long long before = g_allocations.load();
+                    const auto t0 = std::chrono::steady_clock::now();
+                    f.FillNew4(k.x, k.y, kColour, seed, *ours, *c->mask, *c->paper, 3);
+                    oneOurs = since(t0);
+                    allocations += g_allocations.load() - before;
+                    ++fills;
+                } else {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    filled += floodAndMultiply(work, c->open, *theirs, *c->paper, k);
+                    oneTheirs = since(t0);
+                    benchmark::DoNotOptimize(theirs->constScanLine(k.y));
+                }
+            }
+            oursFirst = !oursFirst;
             a += oneOurs;
             oursTotal += oneOurs;
             theirsTotal += oneTheirs;
             oursPerClick[i] += oneOurs;
             theirsPerClick[i] += oneTheirs;
+            oursBest[i] = std::min(oursBest[i], oneOurs);
+            theirsBest[i] = std::min(theirsBest[i], oneTheirs);
         }
         state.SetIterationTime(a);
     }
@@ -223,6 +235,14 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
     for (size_t i = 0; i < c->clicks.size(); ++i)
         worst = std::max(worst, oursPerClick[i] / theirsPerClick[i]);
     state.counters["worst_click"] = worst;
+    double oursMin = 0, theirsMin = 0;
+    for (size_t i = 0; i < c->clicks.size(); ++i) {
+        oursMin += oursBest[i];
+        theirsMin += theirsBest[i];
+    }
+    state.counters["fill_best_ms"] = oursMin * 1e3;
+    state.counters["opencv_best_ms"] = theirsMin * 1e3;
+    state.counters["ratio_best"] = oursMin / theirsMin;
     state.counters["clicks"] = double(c->clicks.size());
     state.counters["pixels"] = filled;
     state.counters["allocs_per_fill"] = double(allocations) / double(fills);
