@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QFile>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -350,9 +350,10 @@ int main(int argc, char** argv)
     }
     int n = int(args.size());
 
-    std::vector<std::pair<std::string, PicturePtr>> pages;
+    // Page bytes, decoded and fitted anew for each size as the main window does.
+    std::vector<std::pair<std::string, QByteArray>> pages;
     for (const BookPage& b : kBookPages) {
-        const QList<PicturePtr> book = bookpages::load(resources + "/" + b.book + ".cb");
+        const QList<QByteArray> book = bookpages::load(resources + "/" + b.book + ".cb");
         if (book.size() < b.page) {
             std::fprintf(stderr, "%s.cb page %d not found under %s\n", b.book, b.page, qPrintable(resources));
             return 1;
@@ -360,12 +361,10 @@ int main(int argc, char** argv)
         pages.emplace_back(std::string(b.book) + "-p" + std::to_string(b.page), book[b.page - 1]);
     }
     if (!pagesDir.isEmpty()) {
-        for (const QString& file : pageFiles(pagesDir)) {
-            QImageReader reader(file);
-            reader.setDecideFormatFromContent(true);
-            const QImage img = reader.read();
-            if (!img.isNull())
-                pages.emplace_back(QFileInfo(file).completeBaseName().toStdString(), Picture::fromImage(img));
+        for (const QString& path : pageFiles(pagesDir)) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                pages.emplace_back(QFileInfo(path).completeBaseName().toStdString(), file.readAll());
         }
     }
 
@@ -379,7 +378,12 @@ int main(int argc, char** argv)
         unsigned seed = 100;
         for (const auto& [pageName, page] : pages) {
             const std::string name = "FillNew4_vs_floodFill/page/" + sizeName(s) + "/" + pageName;
-            auto c = makeCase(name, bookpages::prepare(*page, s.width(), s.height()), seed++);
+            const PicturePtr fitted = bookpages::decode(page, s);
+            if (!fitted) {
+                std::fprintf(stderr, "%s: not a picture, left out\n", name.c_str());
+                continue;
+            }
+            auto c = makeCase(name, bookpages::prepare(*fitted), seed++);
             if (!c->clicks.empty())
                 g_cases.push_back(std::move(c));
             else

@@ -27,7 +27,8 @@ frmAgreement::frmAgreement()
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("Untitled"));
     resize(541, 417);
-    setMinimumSize(64, 64);
+    // Never smaller than designed, so the text cannot cover the tick box and buttons.
+    setMinimumSize(541, 417);
     setMaximumSize(32000, 32000);
 
     cmdNext = addControl<QPushButton>(QStringLiteral("cmdNext"), kNoIndex, this, {420, 368, 101, 29}, QStringLiteral("Next"));
@@ -44,6 +45,10 @@ frmAgreement::frmAgreement()
     anchors::lock(txtEULA, anchors::All);
     chkUser = addControl<QCheckBox>(QStringLiteral("chkUser"), kNoIndex, this, {20, 336, 501, 20},
                                     QStringLiteral("I agree to the User Agreement"));
+    // The tick box and the buttons keep their distance to the bottom edge.
+    anchors::lock(chkUser, anchors::Left | anchors::Right | anchors::Bottom);
+    anchors::lock(cmdCancel, anchors::Left | anchors::Bottom);
+    anchors::lock(cmdNext, anchors::Right | anchors::Bottom);
     setTabOrder(txtEULA, chkUser);
     setTabOrder(chkUser, cmdCancel);
     setTabOrder(cmdCancel, cmdNext);

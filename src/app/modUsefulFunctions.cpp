@@ -41,12 +41,23 @@ bool makeOwnerOnlyFolder(const QString& path)
     return true;
 }
 
+QString programVersion(const QString& separator)
+{
+    return QString::number(TINTABEL_VERSION_MAJOR) + separator + QString::number(TINTABEL_VERSION_MINOR);
+}
+
+QString programFolderIn(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty() || modVantrel::vantrelProgName.isEmpty())
+        return {};
+    return QDir(dataFolder).filePath(modVantrel::vantrelProgName);
+}
+
 QString getProgramFolder()
 {
-    const QString base = getApplicationData();
-    if (base.isEmpty() || modVantrel::vantrelProgName.isEmpty())
+    const QString folder = programFolderIn(getApplicationData());
+    if (folder.isEmpty())
         return {};
-    const QString folder = QDir(base).filePath(modVantrel::vantrelProgName);
     makeOwnerOnlyFolder(folder);
     return folder;
 }
@@ -116,6 +127,11 @@ QString PadZero(const QString& text, int length)
 
 PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int maxW, int maxH)
 {
+    return resizeImage(source.toDisplayImage(), w, h, keepAspect, maxW, maxH);
+}
+
+PicturePtr resizeImage(const QImage& source, int w, int h, bool keepAspect, int maxW, int maxH)
+{
     const int sw = qMax(1, source.width());
     const int sh = qMax(1, source.height());
     double f = 0.0;
@@ -148,7 +164,7 @@ PicturePtr resizeImage(const Picture& source, int w, int h, bool keepAspect, int
     auto result = Picture::create(nw, nh);
     QPainter painter(&result->image());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(0, 0, nw, nh), source.toDisplayImage());
+    painter.drawImage(QRect(0, 0, nw, nh), source);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "languages/LanguageFile.h"
 #include "languages/modLanguages.h"
 
+#include "app/modUsefulFunctions.h"
 #include "app/modQuorlan.h"
 #include "app/modVantrel.h"
 #include "resources/TextResources.h"
@@ -11,7 +12,7 @@ namespace modLanguages {
 
 QString currentVersionValue()
 {
-    return QString::number(TINTABEL_VERSION_MAJOR) + QString::number(TINTABEL_VERSION_MINOR);
+    return modUsefulFunctions::programVersion(QString());
 }
 
 void createLanguageFiles()

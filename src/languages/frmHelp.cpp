@@ -73,7 +73,7 @@ void frmHelp::eventOpen()
         LoadHelp(strLang);
         translateForm(this, prefix);
         openHelpFile();
-    } else if (strLang.compare(QLatin1String("English - English"), Qt::CaseInsensitive) == 0) {
+    } else if (strLang.compare(defaultLanguageName(), Qt::CaseInsensitive) == 0) {
         LoadHelpLocal();
         openHelpFile();
     }

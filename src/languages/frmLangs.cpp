@@ -106,7 +106,7 @@ void frmLangs::cmbLang_Change()
     m_lastHandled = name;
     if (name.isEmpty())
         return;
-    if (name.compare(QLatin1String("English - English"), Qt::CaseInsensitive) != 0)
+    if (name.compare(modLanguages::defaultLanguageName(), Qt::CaseInsensitive) != 0)
         modLanguages::createLanguageFiles();
     modLanguages::LoadLang(name);
     modLanguages::LoadHelp(name);

@@ -26,6 +26,9 @@ extern QString frmCallingName;
 // Back to the start values (for tests).
 void resetState();
 
+// The language used when none was chosen: "English - English".
+const QString& defaultLanguageName();
+
 // Built-in English messages.
 void setMessages();
 QString getMessage(const QString& key);

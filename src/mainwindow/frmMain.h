@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ProgramHooks.h"
+#include "platform/Controls.h"
 #include "platform/Picture.h"
 #include "platform/Window.h"
 
@@ -10,10 +12,18 @@
 #include <memory>
 #include <optional>
 
+class Canvas;
 class Filler;
+class ImageWell;
+class QGroupBox;
+class QTimer;
+class QToolBar;
+class TextLabel;
 
-// The program's one document window. Its controls, menus and tools arrive with their own
-// subsystems; this holds the single instance, the open and the close-to-quit.
+// The program's one document window: canvas, tool panels, colour buttons, menus, toolbar
+// and the state of the child's colouring. Each subsystem keeps its methods in its own
+// folder: layout, menus and routing in src/mainwindow, painting, tools, palettes and songs
+// in src/colouring, the open document and the books folder in src/books.
 class frmMain : public Window {
     Q_OBJECT
 public:
@@ -23,11 +33,28 @@ public:
     // The main window when one exists; never creates it.
     static frmMain* existing() { return s_instance.data(); }
 
+    // --- Open sequence and routing (src/mainwindow) ---
     void eventOpen();
+    void timLoad_Action();
+    void showFileMenu();
+    // Hook called after every translation with the main window's prefix.
+    void initListColumns();
+    void showControls(const QString& name);
+    void tbMain_Action(const QString& itemName);
+    // Arrow keys turn the stamp; the key is never consumed.
+    bool Event_KeyDown(int key);
 
-    // The open document (src/books).
-    // Makes the book file the open document and shows its first page; an empty path does nothing.
-    void OpenBook(const QString& path);
+    // --- The open document (src/books) ---
+    // Makes the book file the open document and shows its first page; an empty path does
+    // nothing. True when the book gave pages.
+    bool OpenBook(const QString& path);
+    void doOpenFile();
+    void LoadImageFromArray(int index);
+    void saveTempImage();
+    void clearTempImage();
+    void createBookFolder();
+    void copyDefaultBooks();
+    void writebook(const QString& fileName, const QByteArray& contents, bool isDefault);
 
     // Save, print, import and the book windows (src/books).
     void doSave();
@@ -35,8 +62,59 @@ public:
     void doImportBook();
     void doOpen();
     void doMakeBook();
-    // Hook called after every translation with the main window's prefix.
-    void initListColumns();
+
+    // --- Canvas, display copy and undo (src/colouring) ---
+    bool PaintArea_MouseDown(int x, int y);
+    void PaintArea_MouseDrag(int x, int y);
+    void PaintArea_MouseUp(int x, int y);
+    // Refreshes the display copy from the working picture, only within rect when given.
+    void UpdateBigMap(const QRect& changed = {});
+    void addUndo();
+    void addRedo();
+    void loadUndo();
+    void loadRedo();
+    void resetUndo();
+
+    // --- Tools and saved settings (src/colouring) ---
+    void doBucket();
+    void doCrayon();
+    void doStamp();
+    void doColors();
+    void doSongs();
+    void doClear();
+    void togglePalette();
+    void changeCursor(const QString& name);
+    void changeSize(int index);
+    void changeSong(int n);
+    void loadSavedPrefs();
+    void goBack();
+    void goForward();
+
+    // --- Stamps and tool previews (src/colouring) ---
+    void initStamps();
+    // Draws the stamp into the working picture; returns the rectangle it covered.
+    QRect drawStamp(int x, int y, const PicturePtr& target, const PicturePtr& stamp, const PicturePtr& mask, int size);
+    void rotateStamp(bool right);
+    void reColorStamp();
+    void drawStampThumb(int x, int y, const PicturePtr& stamp, const PicturePtr& mask);
+    void reColorCrayon(Colour c);
+    void reColorBucket(Colour c);
+    void UpdateCrayon();
+    void UpdateBucket();
+    void imgStamp_MouseDown(int index);
+    void rbStampSize_Action(int index);
+    void setFillMode(int mode);
+
+    // --- Colours and palettes (src/colouring) ---
+    void LoadColorLists();
+    void LoadPalette(int n);
+    void rColor_MouseDown(int index);
+    void rPal_MouseDown(int index);
+
+    // --- Songs (src/colouring) ---
+    void LoadSong(const QString& key);
+    void PlayNote(const QString& note);
+    void PlaySongNote();
 
     // The state of the child's colouring, with the values it has when the window is made.
     int iImageArray = 0;                 // page shown
@@ -81,12 +159,66 @@ public:
     PicturePtr pUndo;
     PicturePtr pRedo;
 
+    // Controls, by their design names.
+    QToolBar* tbMain = nullptr;
+    QWidget* Frame1 = nullptr;
+    TextLabel* txtStatus = nullptr;
+    ImageWell* imgBanner = nullptr;
+    QTimer* timBanner = nullptr;
+    QTimer* timLoad = nullptr;
+    Canvas* PaintArea = nullptr;
+    QGroupBox* grpControls = nullptr;
+    QGroupBox* grpColors = nullptr;
+    Canvas* canStamps = nullptr;
+    Canvas* canSongs = nullptr;
+    Canvas* canBucket = nullptr;
+    Canvas* canColors = nullptr;
+    Canvas* canCrayon = nullptr;
+    ControlArray<Canvas, 5> imgCrayon;
+    ControlArray<RadioButton, 5> rbCrayon;
+    TextLabel* lblSong = nullptr;
+    TextLabel* txtSong = nullptr;
+    ControlArray<Canvas, 12> imgSong;    // no buttons at 5, 6, 8 and 10
+    ControlArray<Rectangle, 6> rPal;
+    ControlArray<RadioButton, 6> rbColor;
+    ControlArray<Canvas, 40> imgStamp;
+    TextLabel* StaticText2 = nullptr;
+    ControlArray<RadioButton, 3> rbStampSize;
+    PictureButton* PictureButton1 = nullptr;
+    PictureButton* PictureButton2 = nullptr;
+    ControlArray<Rectangle, 1> rFill;
+    ControlArray<RadioButton, 3> rbBucket;
+    Canvas* Canvas1 = nullptr;
+    Canvas* Canvas2 = nullptr;
+    ControlArray<Rectangle, 16> rColor;
+    Canvas* CrayonArea = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     frmMain();
+    void CreateControls();
+    void createToolPanels(QWidget* group);
+    void createColourGroup(QWidget* group);
+    void paintCanvas(QPainter& painter, const QRect& area);
+    void paintPreview(QPainter& painter);
+    void showPage(const QByteArray& page, const QByteArray& saved);
+    void redrawPreview();
+    void applyCurrentColour();
+    void reColorTool(const PicturePtr& tool, const PicturePtr& fillMask, const PicturePtr& paper, Colour c,
+                     QPoint test, std::initializer_list<QPoint> seeds);
+    void updatePreview(PicturePtr& preview, const PicturePtr& tool, const PicturePtr& maskItem);
+    void reportNoMemoryLater();
+
     static inline QPointer<frmMain> s_instance;
+    QWidget* m_content = nullptr;
+    bool m_loadStarted = false;
+    bool m_memoryMessagePending = false;
+    bool m_previewIsStamp = false;   // the preview area shows the stamp drawn by reColorStamp
+    QImage m_stampPreview;           // kept so that every expose draws it again
 };
 
 // The shared menu bar without menus, for windows that offer none of the program's menus.

@@ -13,6 +13,7 @@ public:
     explicit Keeper(QWidget* parent)
         : QObject(parent)
         , m_parent(parent)
+        , m_lastSize(parent->size())
     {
         setObjectName(kName);
         parent->installEventFilter(this);
@@ -20,10 +21,7 @@ public:
 
     void add(QWidget* control, int locks)
     {
-        const QRect g = control->geometry();
-        const QSize p = m_parent->size();
-        m_items.push_back({control, locks, g.left(), g.top(), p.width() - g.right() - 1,
-                           p.height() - g.bottom() - 1, g.width(), g.height()});
+        m_items.push_back({control, locks, control->geometry(), control->geometry()});
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -36,29 +34,40 @@ public:
 private:
     struct Item {
         QPointer<QWidget> control;
-        int locks, left, top, right, bottom, width, height;
+        int locks;
+        QRect wanted; // unclamped, so shrinking past zero and growing back restores it
+        QRect applied;
     };
 
+    // Moves and stretches by how much the parent changed, so that a control moved in
+    // code since it was locked keeps its new place.
     void apply()
     {
         const QSize p = m_parent->size();
-        for (const Item& it : m_items) {
+        const int dw = p.width() - m_lastSize.width();
+        const int dh = p.height() - m_lastSize.height();
+        m_lastSize = p;
+        for (Item& it : m_items) {
             if (!it.control)
                 continue;
-            int x = it.left, w = it.width, y = it.top, h = it.height;
+            if (it.control->geometry() != it.applied)
+                it.wanted = it.control->geometry(); // moved in code since
+            QRect& g = it.wanted;
             if ((it.locks & Left) && (it.locks & Right))
-                w = p.width() - it.left - it.right;
+                g.setWidth(g.width() + dw);
             else if (it.locks & Right)
-                x = p.width() - it.right - it.width;
+                g.moveLeft(g.left() + dw);
             if ((it.locks & Top) && (it.locks & Bottom))
-                h = p.height() - it.top - it.bottom;
+                g.setHeight(g.height() + dh);
             else if (it.locks & Bottom)
-                y = p.height() - it.bottom - it.height;
-            it.control->setGeometry(x, y, qMax(0, w), qMax(0, h));
+                g.moveTop(g.top() + dh);
+            it.applied = QRect(g.topLeft(), QSize(qMax(0, g.width()), qMax(0, g.height())));
+            it.control->setGeometry(it.applied);
         }
     }
 
     QWidget* m_parent;
+    QSize m_lastSize;
     std::vector<Item> m_items;
 };
 

@@ -92,15 +92,15 @@ public:
 
     void playSound(const SoundPtr& sound) override
     {
-        if (!sound)
-            return;
-        QSoundEffect*& effect = m_effects[sound->path()];
-        if (!effect) {
-            effect = new QSoundEffect(qApp);
-            effect->setSource(QUrl::fromLocalFile(sound->path()));
+        if (QSoundEffect* effect = effectFor(sound)) {
+            effect->stop();
+            effect->play();
         }
-        effect->stop();
-        effect->play();
+    }
+
+    void prepareSound(const SoundPtr& sound) override
+    {
+        effectFor(sound);
     }
 
     void quit(int exitCode) override { QCoreApplication::exit(exitCode); }
@@ -138,6 +138,19 @@ public:
     QString translationServiceUrl() override { return QStringLiteral("http://lexidrop.example/"); }
 
 private:
+    // One effect per clip, made once and kept; a machine without audio stays silent.
+    QSoundEffect* effectFor(const SoundPtr& sound)
+    {
+        if (!sound)
+            return nullptr;
+        QSoundEffect*& effect = m_effects[sound->path()];
+        if (!effect) {
+            effect = new QSoundEffect(qApp);
+            effect->setSource(QUrl::fromLocalFile(sound->path()));
+        }
+        return effect;
+    }
+
     QHash<QString, QSoundEffect*> m_effects;
     QRandomGenerator m_random{QRandomGenerator::securelySeeded()};
 };

@@ -44,6 +44,8 @@ public:
     virtual void openUrl(const QString& url) = 0;
     virtual void launchFile(const QString& path) = 0;
     virtual void playSound(const SoundPtr& sound) = 0;
+    // Readies a clip so that its first play starts at once; nothing to do by default.
+    virtual void prepareSound(const SoundPtr&) {}
     // Ends the event loop with this exit code.
     virtual void quit(int exitCode) = 0;
     // A pseudo-random integer from low to high, both included.

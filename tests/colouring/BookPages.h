@@ -1,39 +1,43 @@
 #pragma once
 
 // Pages of the shipped colouring books, prepared for the bucket as the main window prepares
-// them: decoded, fitted to the canvas, then mask (light pixels whitened) and paper, each with
-// the black frame.
+// them: decoded and fitted to the canvas in one step, then mask (light pixels whitened) and
+// paper, each with the black frame.
 #include "FillerFixtures.h"
-#include "app/modUsefulFunctions.h"
 #include "books/ColoringBookFormat.h"
+#include "books/PageDecoding.h"
 
 #include <QFile>
 #include <QList>
 
 namespace bookpages {
 
-// The decoded pages of a book file; pages that do not decode are left out.
-inline QList<PicturePtr> load(const QString& path)
+// The page fields of a book file, as the main window takes them.
+inline QList<QByteArray> load(const QString& path)
 {
-    QList<PicturePtr> pages;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return pages;
-    for (const QByteArray& field : modColoringbook::openBookPages(file.readAll())) {
-        PicturePtr p = Picture::decode(modColoringbook::trimPage(field));
-        if (!p)
-            p = Picture::decode(field);
-        if (p)
-            pages << p;
-    }
-    return pages;
+        return {};
+    return modColoringbook::openBookPages(file.readAll());
 }
 
-// The page fitted into a w x h canvas (its own size when w is 0).
-inline fixtures::Page prepare(const Picture& page, int w = 0, int h = 0)
+// A page's picture fitted into the box (its own size when the box is empty): the trimmed
+// bytes first, the untrimmed ones when those do not decode. Null when neither does.
+inline PicturePtr decode(const QByteArray& field, QSize box = QSize())
 {
-    const PicturePtr art = w > 0 ? modUsefulFunctions::resizeImage(page, w, h, true, w, h) : page.copy();
-    fixtures::Page p = fixtures::page(*art);
+    const QByteArray trimmed = modColoringbook::trimPage(field);
+    if (box.isEmpty()) {
+        const PicturePtr p = pages::decode(trimmed);
+        return p ? p : pages::decode(field);
+    }
+    const PicturePtr p = pages::decodeFitted(trimmed, box);
+    return p ? p : pages::decodeFitted(field, box);
+}
+
+// Working picture, mask and paper made from a fitted page.
+inline fixtures::Page prepare(const Picture& fitted)
+{
+    fixtures::Page p = fixtures::page(fitted);
     Filler f;
     f.MakeBorder(*p.paper);
     f.MakeBorder(*p.mask);

@@ -240,11 +240,13 @@ private slots:
         QFETCH(int, mode);
         QList<Scene> scenes;
         if (art.endsWith(".cb")) {
-            const QList<PicturePtr> pages = bookpages::load(QStringLiteral(TINTABEL_SOURCE_DIR "/Resources/") + art);
+            const QList<QByteArray> pages = bookpages::load(QStringLiteral(TINTABEL_SOURCE_DIR "/Resources/") + art);
             QVERIFY(pages.size() >= 8);
-            for (int i = 0; i < pages.size(); ++i)
-                scenes << Scene{QStringLiteral("%1 page %2").arg(art).arg(i + 1),
-                                bookpages::prepare(*pages[i], size.width(), size.height())};
+            for (int i = 0; i < pages.size(); ++i) {
+                const PicturePtr fitted = bookpages::decode(pages[i], size);
+                QVERIFY(fitted);
+                scenes << Scene{QStringLiteral("%1 page %2").arg(art).arg(i + 1), bookpages::prepare(*fitted)};
+            }
         } else {
             QImage img;
             if (art == "noise")

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <QByteArray>
+#include <QSize>
+
+namespace pages {
+
+// More pixels than any real page has: such a declared size counts as unreadable.
+constexpr qint64 kMaxPagePixels = 100'000'000;
+
+// Decodes a page picture from memory and fits it into the box keeping its proportions
+// (one decode, one fit). A picture too large for the toolkit's usual allocation limit is
+// still decoded; one declaring more than kMaxPagePixels, or no picture at all, gives null.
+PicturePtr decodeFitted(const QByteArray& bytes, QSize box);
+
+// Decodes from memory without fitting, under the same size rule.
+PicturePtr decode(const QByteArray& bytes);
+
+} // namespace pages

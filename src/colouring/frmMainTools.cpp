@@ -1,0 +1,176 @@
+// Tool choice, the tool option controls and the tool settings kept between runs.
+#include "mainwindow/frmMain.h"
+
+#include "app/modQuorlan.h"
+#include "app/modUsefulFunctions.h"
+#include "colouring/Filler.h"
+#include "colouring/Songs.h"
+#include "languages/modLanguages.h"
+#include "platform/Widgets.h"
+
+namespace {
+void store(const char* key, int value)
+{
+    modQuorlan::savePrefsData(QString::fromLatin1(key), QString::number(value));
+}
+
+// A stored number, or the key's default when the store holds one outside the key's range
+// (only a hand-edited store can).
+int storedInRange(const char* key, int fallback, int low, int high)
+{
+    const int v = modUsefulFunctions::cInt(modQuorlan::getPrefsData(QString::fromLatin1(key), QString::number(fallback)));
+    return v >= low && v <= high ? v : fallback;
+}
+
+constexpr int kRadius[6] = {5, 10, 20, 50, 100, 200};
+} // namespace
+
+void frmMain::doBucket()
+{
+    bBucket = true;
+    bCrayon = false;
+    bStamp = false;
+    lastTool = QStringLiteral("Bucket");
+    showControls(QStringLiteral("Bucket"));
+    changeCursor(QStringLiteral("Bucket"));
+    reColorBucket(mColor);
+    rFill[0]->setFillColor(mColor);
+}
+
+void frmMain::doCrayon()
+{
+    bBucket = false;
+    bCrayon = true;
+    bStamp = false;
+    lastTool = QStringLiteral("Crayon");
+    showControls(QStringLiteral("Crayon"));
+    changeCursor(QStringLiteral("Crayon"));
+    reColorCrayon(mColor);
+}
+
+void frmMain::doStamp()
+{
+    bBucket = false;
+    bCrayon = false;
+    bStamp = true;
+    showControls(QStringLiteral("Stamps"));
+    changeCursor(QStringLiteral("Stamp"));
+    reColorStamp();
+}
+
+void frmMain::doColors()
+{
+    togglePalette();
+    showControls(QStringLiteral("Colors"));
+}
+
+void frmMain::doSongs()
+{
+    showControls(QStringLiteral("Songs"));
+}
+
+void frmMain::doClear()
+{
+    clearTempImage();
+    LoadImageFromArray(iImageArray);
+    resetUndo();
+}
+
+void frmMain::togglePalette()
+{
+    if (++iPalette > iPaletteCount)
+        iPalette = 1;
+    LoadPalette(iPalette);
+    store("lastPalette", iPalette);
+}
+
+void frmMain::changeCursor(const QString& name)
+{
+    const std::optional<QCursor>* cursor = nullptr;
+    if (name == QLatin1String("Bucket"))
+        cursor = &cursBucket;
+    else if (name == QLatin1String("Crayon"))
+        cursor = &cursCrayon;
+    else if (name == QLatin1String("Stamp"))
+        cursor = &cursStamp;
+    else if (name == QLatin1String("Normal"))
+        unsetCursor();
+    if (cursor && *cursor)
+        setCursor(**cursor);
+}
+
+void frmMain::changeSize(int index)
+{
+    if (index >= 0 && index <= 5)
+        iRad = kRadius[index];
+    if (RadioButton* button = rbCrayon.at(index))
+        button->setValue(true);
+    store("lastSize", index);
+}
+
+void frmMain::changeSong(int n)
+{
+    iSongCurrent = 0;
+    bMute = false;
+    if (n == 0) {
+        bMute = true;
+        txtSong->setText(modLanguages::getCaption(QStringLiteral("MSG_MUTE")));
+    } else if (const songs::Song* song = songs::byNumber(n)) {
+        LoadSong(QString::fromLatin1(song->key));
+        txtSong->setText(QString::fromLatin1(song->title));
+    }
+    store("lastSong", n);
+}
+
+void frmMain::loadSavedPrefs()
+{
+    changeSize(storedInRange("lastSize", 2, 0, 5));
+    modProgramSpecific::iStamp = storedInRange("lastStamp", 0, 0, 39);
+    LoadPalette(storedInRange("lastPalette", 0, 0, 5));
+    const int r = storedInRange("lastColorR", 255, 0, 255);
+    const int g = storedInRange("lastColorG", 0, 0, 255);
+    const int b = storedInRange("lastColorB", 0, 0, 255);
+    mColor = colour::rgb(r, g, b);
+    iStampSize = storedInRange("lastStampSize", 1, 0, 2);
+    changeSong(storedInRange("lastSong", 0, 0, 11));
+}
+
+void frmMain::imgStamp_MouseDown(int index)
+{
+    modProgramSpecific::iStamp = index;
+    iStampRotate = 0.0;
+    store("lastStamp", index);
+    reColorStamp();
+}
+
+void frmMain::rbStampSize_Action(int index)
+{
+    iStampSize = index;
+    store("lastStampSize", index);
+}
+
+void frmMain::setFillMode(int mode)
+{
+    if (mFiller)
+        mFiller->iFillMode = mode;
+}
+
+void frmMain::goBack()
+{
+    saveTempImage();
+    resetUndo();
+    if (--iImageArray < 0)
+        iImageArray = int(ImageArray.size()) - 1;
+    LoadImageFromArray(iImageArray);
+    resetUndo();
+}
+
+void frmMain::goForward()
+{
+    saveTempImage();
+    resetUndo();
+    if (++iImageArray > int(ImageArray.size()) - 1)
+        iImageArray = 0;
+    LoadImageFromArray(iImageArray);
+    resetUndo();
+}

@@ -1,0 +1,141 @@
+// The main window's open sequence, its one-shot book load and the tool panel switching.
+#include "mainwindow/frmMain.h"
+
+#include "app/modQuorlan.h"
+#include "app/modUsefulFunctions.h"
+#include "colouring/Filler.h"
+#include "colouring/Songs.h"
+#include "languages/modLanguages.h"
+#include "mainwindow/modMainForm.h"
+#include "platform/Widgets.h"
+#include "resources/Cursors.h"
+#include "resources/ToolPictures.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+// A picture of its own with its own mask, so painting into it leaves the resource alone.
+PicturePtr toolCopy(const PicturePtr& item, const PicturePtr& maskItem)
+{
+    if (!item)
+        return nullptr;
+    PicturePtr copy = item->copy();
+    if (maskItem)
+        copy->setMask(maskItem->copy());
+    return copy;
+}
+
+std::optional<QCursor> cursorOf(const resources::CursorPtr& cursor)
+{
+    if (!cursor)
+        return std::nullopt;
+    return *cursor;
+}
+} // namespace
+
+void frmMain::eventOpen()
+{
+    changeSong(0);
+    modMainForm::handleFormOpen();
+    showFileMenu();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    update();
+
+    initStamps();
+    for (int i = 1; i < int(modProgramSpecific::pThumbs.size()); ++i)
+        imgStamp[i - 1]->setBackdrop(modProgramSpecific::pThumbs[i]);
+
+    cursStamp = cursorOf(resources::XMLcursorStamp());
+    cursCrayon = cursorOf(resources::XMLcursorCrayon());
+    cursBucket = cursorOf(resources::XMLcursorBucket());
+    if (cursBucket)
+        setCursor(*cursBucket);
+
+    createBookFolder();
+    copyDefaultBooks();
+
+    mFiller = std::make_shared<Filler>();
+
+    using namespace resources;
+    mPictCrayon = toolCopy(Crayon(), CrayonMask());
+    mPictBucket = toolCopy(Bucket(), BucketMask());
+    oCrayon = toolCopy(Crayon(), CrayonMask());
+    oBucket = toolCopy(Bucket(), BucketMask());
+    multiCrayon = toolCopy(CrayonMultiply(), CrayonMask());
+    multiBucket = toolCopy(BucketMultiply(), BucketMask());
+    mFiller->MakeBW(oCrayon, 3);
+    mFiller->MakeBW(oBucket, 3);
+
+    LoadColorLists();
+    LoadPalette(1);
+    LoadSong(QStringLiteral("TwinkleTwinkle"));
+    iSong = 1;
+    bMute = false;
+    // Every note is ready before the first click, so it sounds within a frame of it.
+    songs::prepareNotes();
+
+    const QList<QList<Colour>*> palettes = {&PaletteStandard, &PaletteBright, &PaletteDark, &PalettePastel,
+                                            &PaletteRandom};
+    for (int i = 0; i < palettes.size(); ++i)
+        rPal[i]->setFillColor(palettes[i]->value(0, colour::black));
+
+    for (Canvas* panel : {canCrayon, canColors, canSongs, canBucket})
+        panel->move(canStamps->pos());
+    showControls(QStringLiteral("Bucket"));
+
+    loadSavedPrefs();
+    bBucket = true;
+    auto channel = [](const char* key, const char* fallback) {
+        const int v = modUsefulFunctions::cInt(modQuorlan::getPrefsData(QString::fromLatin1(key), QString::fromLatin1(fallback)));
+        // A hand-edited channel outside 0..255 falls back to the start colour's.
+        return v >= 0 && v <= 255 ? v : QByteArray(fallback).toInt();
+    };
+    mColor = colour::rgb(channel("lastColorR", "255"), channel("lastColorG", "0"), channel("lastColorB", "255"));
+    reColorBucket(mColor);
+    rFill[0]->setFillColor(mColor);
+    if (RadioButton* size = rbStampSize.at(iStampSize))
+        size->setValue(true);
+}
+
+void frmMain::timLoad_Action()
+{
+    OpenBook(defaultBook);
+}
+
+void frmMain::showFileMenu()
+{
+    if (QMenuBar* bar = windowMenuBar())
+        for (QAction* menu : bar->actions())
+            if (menu->objectName() == QLatin1String("FileMenu")) {
+                menu->setVisible(true);
+                return;
+            }
+}
+
+void frmMain::showControls(const QString& name)
+{
+    for (Canvas* panel : {canColors, canStamps, canCrayon, canSongs, canBucket})
+        panel->hide();
+    grpControls->setTitle(QString());
+    grpControls->hide();
+    struct Row {
+        const char* name;
+        Canvas* panel;
+        const char* key;
+    };
+    const Row rows[] = {{"Bucket", canBucket, "MSG_BUCKET"},
+                        {"Colors", canColors, "MSG_COLORS"},
+                        {"Stamps", canStamps, "MSG_STAMPS"},
+                        {"Crayon", canCrayon, "MSG_BRUSHSIZES"},
+                        {"Songs", canSongs, "MSG_SONGS"}};
+    for (const Row& row : rows)
+        if (name == QLatin1String(row.name)) {
+            row.panel->show();
+            grpControls->setTitle(modLanguages::getCaption(QString::fromLatin1(row.key)));
+            grpControls->show();
+            return;
+        }
+}

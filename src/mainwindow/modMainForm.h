@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The main window's set-up and the dispatch of its menu items and toolbar buttons by name.
+namespace modMainForm {
+// Icons, translation, brand and the extra website buttons, in the order the open needs.
+void handleFormOpen();
+// Title, website buttons, banner start, and last the File menu hidden.
+void initMainForm();
+void hideFileMenu();
+
+// A menu item chosen, by name: the eleven bound items reach their commands; "FileQuit"
+// quits; any other name does nothing.
+void handleMenuItem(const QString& name);
+void handleMenuGlobal(const QString& name);
+// Website buttons first; every other name goes to the program's own table.
+void handleTbMainClickGlobal(const QString& name);
+} // namespace modMainForm
+
+namespace modProgramSpecific {
+// The program's toolbar commands by name; unknown names do nothing.
+void handleTbMainClick(const QString& name);
+} // namespace modProgramSpecific
