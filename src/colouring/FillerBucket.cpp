@@ -75,6 +75,18 @@ struct Runs {
     const QRgb* paper;
     QRgb* pic;
     Colour fill;
+    // The same columns of the row a run's entry will scan next, fetched ahead while the run
+    // is painted.
+    const QRgb* nextMask;
+    const QRgb* nextPaper;
+    const QRgb* nextPic;
+
+    void prefetch(int x) const
+    {
+        __builtin_prefetch(nextMask + x);
+        __builtin_prefetch(nextPaper + x);
+        __builtin_prefetch(nextPic + x, 1);
+    }
 
 #if defined(__SSE2__)
     static __m128i load(const QRgb* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
@@ -127,6 +139,8 @@ struct Runs {
                 std::fill_n(pic + x, n, colour::opaque(fill));
                 return x + n;
             }
+            if ((x & 15) == 0)
+                prefetch(x);
             paint4(x);
             x += 4;
         }
@@ -241,7 +255,9 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         const int d = e.dir;
         const auto r = s.row(row);
         QRgb* const pic = r.pic;
-        const Runs run{r.mask, r.paper, pic, fill};
+        const int next = row - d >= 0 && row - d < mHeight ? row - d : row;
+        const auto rn = s.row(next);
+        const Runs run{r.mask, r.paper, pic, fill, rn.mask, rn.paper, rn.pic};
 
         auto filled = [&](int px, Colour t) {
             const Colour c = colour::of(pic[px]);
