@@ -66,7 +66,7 @@ struct Surfaces {
     }
 };
 
-// Runs of the common case, four pixels a step: open pixels on white paper that do not
+// Runs of the common case, several pixels a step: open pixels on white paper that do not
 // yet hold the fill colour (a scan writes the colour over them), and pixels on white
 // paper that already hold it (a skip passes them: a write there changes nothing). Each
 // returns where the run ends; the caller takes the pixel there one at a time.
@@ -129,20 +129,26 @@ struct Runs {
     void paint4(int x) const { std::fill_n(pic + x, 4, colour::opaque(fill)); }
 #endif
 
-    // Paints rightwards from x while the pixels are paintable, up to end (exclusive).
+    // Paints rightwards from x while the pixels are paintable, up to end (exclusive), eight
+    // pixels a step, fetching the next row's columns once a cache line (16 pixels).
     int paintRight(int x, int end) const
     {
-        while (x + 4 <= end) {
-            const int bits = paintable(x);
-            if (bits != 15) {
-                const int n = __builtin_ctz(~bits); // paintable lanes before the first other one
+        for (; x + 8 <= end; x += 8) {
+            const int bits = paintable(x) | paintable(x + 4) << 4;
+            if (bits != 255) {
+                const int n = __builtin_ctz(~bits); // paintable pixels before the first other one
                 std::fill_n(pic + x, n, colour::opaque(fill));
                 return x + n;
             }
-            if ((x & 15) == 0)
+            if ((x & 15) < 8)
                 prefetch(x);
             paint4(x);
-            x += 4;
+            paint4(x + 4);
+        }
+        if (x + 4 <= end) {
+            const int n = __builtin_ctz(~paintable(x));
+            std::fill_n(pic + x, n, colour::opaque(fill));
+            x += n;
         }
         return x;
     }
@@ -217,7 +223,7 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
     // bFill() is true for every write unless the textured mode draws; ask it only then.
     const bool always = bOverride || iFillMode != 2;
     const bool rainbowMode = iFillMode == 1;
-    // The four-pixel runs serve plain writes of one colour over pictures the mask and the
+    // The runs serve plain writes of one colour over pictures the mask and the
     // paper cover.
     const bool runs = !Checked && always && !rainbowMode;
 
