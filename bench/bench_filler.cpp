@@ -227,6 +227,11 @@ void FillNew4VsFloodFill(benchmark::State& state, const Case* c)
         }
         state.SetIterationTime(a);
     }
+    // The last timed round must have coloured alike too.
+    if (const long long diff = differences(*c, *ours, *theirs)) {
+        state.SkipWithError(("timed round: the two sides coloured " + std::to_string(diff) + " open pixels differently").c_str());
+        return;
+    }
     const double n = double(state.iterations());
     state.counters["fill_ms"] = oursTotal / n * 1e3;
     state.counters["opencv_ms"] = theirsTotal / n * 1e3;
