@@ -3,6 +3,9 @@
 #include "colouring/FillerRows.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace filler_rows;
 
@@ -63,6 +66,121 @@ struct Surfaces {
     }
 };
 
+// Runs of the common case, several pixels a step: open pixels on white paper that do not
+// yet hold the fill colour (a scan writes the colour over them), and pixels on white
+// paper that already hold it (a skip passes them: a write there changes nothing). Each
+// returns where the run ends; the caller takes the pixel there one at a time.
+struct Runs {
+    const QRgb* mask;
+    const QRgb* paper;
+    QRgb* pic;
+    Colour fill;
+    // The same columns of the row a run's entry will scan next, fetched ahead while the run
+    // is painted.
+    const QRgb* nextMask;
+    const QRgb* nextPaper;
+    const QRgb* nextPic;
+
+    void prefetch(int x) const
+    {
+        __builtin_prefetch(nextMask + x);
+        __builtin_prefetch(nextPaper + x);
+        __builtin_prefetch(nextPic + x, 1);
+    }
+
+#if defined(__SSE2__)
+    static __m128i load(const QRgb* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    // One bit a lane: open, white paper, not yet the fill colour.
+    int paintable(int x) const
+    {
+        const __m128i rgb = _mm_set1_epi32(int(rgbMask));
+        const __m128i both = _mm_and_si128(_mm_and_si128(load(mask + x), load(paper + x)), rgb);
+        const __m128i white = _mm_cmpeq_epi32(both, rgb);
+        const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(load(pic + x), rgb), _mm_set1_epi32(int(fill)));
+        return _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(same, white)));
+    }
+    // One bit a lane: white paper and already the fill colour.
+    int done(int x) const
+    {
+        const __m128i rgb = _mm_set1_epi32(int(rgbMask));
+        const __m128i white = _mm_cmpeq_epi32(_mm_and_si128(load(paper + x), rgb), rgb);
+        const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(load(pic + x), rgb), _mm_set1_epi32(int(fill)));
+        return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same, white)));
+    }
+    void paint4(int x) const
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x), _mm_set1_epi32(int(colour::opaque(fill))));
+    }
+#else
+    int paintable(int x) const
+    {
+        int bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= int((mask[x + i] & paper[x + i] & rgbMask) == rgbMask && (pic[x + i] & rgbMask) != fill) << i;
+        return bits;
+    }
+    int done(int x) const
+    {
+        int bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= int((paper[x + i] & rgbMask) == rgbMask && (pic[x + i] & rgbMask) == fill) << i;
+        return bits;
+    }
+    void paint4(int x) const { std::fill_n(pic + x, 4, colour::opaque(fill)); }
+#endif
+
+    // Paints rightwards from x while the pixels are paintable, up to end (exclusive), eight
+    // pixels a step, fetching the next row's columns once a cache line (16 pixels).
+    int paintRight(int x, int end) const
+    {
+        for (; x + 8 <= end; x += 8) {
+            const int bits = paintable(x) | paintable(x + 4) << 4;
+            if (bits != 255) {
+                const int n = __builtin_ctz(~bits); // paintable pixels before the first other one
+                std::fill_n(pic + x, n, colour::opaque(fill));
+                return x + n;
+            }
+            if ((x & 15) < 8)
+                prefetch(x);
+            paint4(x);
+            paint4(x + 4);
+        }
+        if (x + 4 <= end) {
+            const int n = __builtin_ctz(~paintable(x));
+            std::fill_n(pic + x, n, colour::opaque(fill));
+            x += n;
+        }
+        return x;
+    }
+    // Paints leftwards from x while the pixels are paintable, down to 0; returns the first
+    // column (from the right) that is not painted here.
+    int paintLeft(int x) const
+    {
+        while (x >= 3) {
+            const int bits = paintable(x - 3);
+            if (bits != 15) {
+                const int n = __builtin_clz(~(unsigned(bits) << 28)); // lanes x, x-1, ... paintable
+                std::fill_n(pic + x - n + 1, n, colour::opaque(fill));
+                return x - n;
+            }
+            paint4(x - 3);
+            x -= 4;
+        }
+        return x;
+    }
+    // Passes pixels that already hold the fill colour on white paper, up to end (exclusive).
+    int passRight(int x, int end) const
+    {
+        while (x + 4 <= end) {
+            const int bits = done(x);
+            if (bits != 15)
+                return x + __builtin_ctz(~bits);
+            x += 4;
+        }
+        return x;
+    }
+};
+
 } // namespace
 
 void Filler::FillNew4(int x, int y, Colour fillColour, Colour seedColour, Picture& picture, const Picture& mask,
@@ -88,6 +206,12 @@ void Filler::FillNew4(int x, int y, Colour fillColour, Colour seedColour, Pictur
         fillNew4<true>(x, y, fillColour & rgbMask, picture, mask, paper, border);
 }
 
+// A scanline flood over the open pixels 4-connected to the seed. Each entry asks for its
+// row to be scanned under the columns left..right of the row it came from: every open
+// pixel there that is not yet filled starts a run, which is painted out to both sides as
+// far as it goes, and the runs push entries for the rows beside them. Line pixels met
+// beside a run, or right below or above one, take the multiplied colour; from a run's ends
+// the colour bleeds sideways over up to `border` further line pixels.
 template <bool Checked>
 void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Picture& mask, const Picture& paper,
                       int border)
@@ -99,6 +223,9 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
     // bFill() is true for every write unless the textured mode draws; ask it only then.
     const bool always = bOverride || iFillMode != 2;
     const bool rainbowMode = iFillMode == 1;
+    // The runs serve plain writes of one colour over pictures the mask and the
+    // paper cover.
+    const bool runs = !Checked && always && !rainbowMode;
 
     // The colours this fill painted with before the current one (rainbow mode). A pixel
     // that already holds one of them counts as filled, as one holding the current colour
@@ -134,8 +261,10 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         const int d = e.dir;
         const auto r = s.row(row);
         QRgb* const pic = r.pic;
+        const int next = row - d >= 0 && row - d < mHeight ? row - d : row;
+        const auto rn = s.row(next);
+        const Runs run{r.mask, r.paper, pic, fill, rn.mask, rn.paper, rn.pic};
 
-        // The scans stop at an open pixel that holds its target colour.
         auto filled = [&](int px, Colour t) {
             const Colour c = colour::of(pic[px]);
             if (c == t)
@@ -162,15 +291,14 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             }
         };
 
-        // An empty entry is pushed after a right scan that ended on its first pixel. When
-        // that pixel is a line pixel, the entry's left end touches the region only at a
-        // corner, and scanning from it would leak diagonally into a neighbouring region:
-        // such an entry is taken off the stack (and counted) but scans nothing.
-        if (x2 < x1 && !s.row(row + d).open(x1))
-            continue;
-
+        // Left scan from the entry's left end.
         int x = x1;
         while (x >= 0) {
+            if (runs) {
+                x = run.paintLeft(x);
+                if (x < 0)
+                    break;
+            }
             if (!r.open(x)) {
                 write(x, r.target(x, fill));
                 bleed(x, -1);
@@ -183,48 +311,62 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             --x;
         }
 
-        int l = x1;
-        bool skip = true;
-        if (x < x1) {
-            l = x + 1;
+        // When the left scan passed the left end, its run goes on rightwards; otherwise
+        // the entry starts with a skip.
+        bool inRun = x < x1;
+        int l = x + 1;
+        if (inRun) {
             if (l < x1)
                 FillPush(row + d, l, x1 - 1, -d);
             x = x1 + 1;
-            skip = false;
+        } else {
+            x = x1;
         }
         for (;;) {
-            if (skip) {
-                // Passes line pixels that already hold their colour, writing each one, and
-                // stops after writing the first open or differing pixel.
-                ++x;
-                while (x <= x2) {
+            if (inRun) {
+                // Right scan of the run that starts at l.
+                while (x < width) {
+                    if (runs) {
+                        x = run.paintRight(x, width);
+                        if (x >= width)
+                            break;
+                    }
+                    if (!r.open(x)) {
+                        write(x, r.target(x, fill));
+                        bleed(x, +1);
+                        break;
+                    }
                     const Colour t = r.target(x, fill);
-                    const bool stop = r.open(x) || colour::of(pic[x]) != t;
+                    if (filled(x, t))
+                        break;
                     write(x, t);
                     ++x;
-                    if (stop)
+                }
+                FillPush(row - d, l, x - 1, d);
+                if (x > x2 + 1)
+                    FillPush(row + d, x2 + 1, x - 1, -d);
+            }
+            inRun = true;
+            // Passes the pixel where the last scan ended, then line pixels (writing them) and
+            // filled pixels up to the entry's right end; the next open pixel that is not
+            // yet filled starts the next run.
+            ++x;
+            while (x <= x2) {
+                if (runs) {
+                    x = run.passRight(x, x2 + 1);
+                    if (x > x2)
                         break;
                 }
-                l = x;
-                if (x > x2)
-                    break;
-            }
-            skip = true;
-            while (x < width) {
-                if (!r.open(x)) {
-                    write(x, r.target(x, fill));
-                    bleed(x, +1);
-                    break;
-                }
                 const Colour t = r.target(x, fill);
-                if (filled(x, t))
+                if (!r.open(x))
+                    write(x, t);
+                else if (!filled(x, t))
                     break;
-                write(x, t);
                 ++x;
             }
-            FillPush(row - d, l, x - 1, d);
-            if (x > x2 + 1)
-                FillPush(row + d, x2 + 1, x - 1, -d);
+            if (x > x2)
+                break;
+            l = x;
         }
     }
 }

@@ -115,12 +115,8 @@ private slots:
         QTest::addColumn<int>("border");
         QTest::addColumn<QStringList>("expected");
         const QStringList ring{"#######", "#.....#", "#.###.#", "#.#.#.#", "#.###.#", "#.....#", "#######"};
-        // The right side is a corridor one pixel wide: the skips of the entries from above
-        // and below stop at its end pixels (the last of their spans) and write them, but
-        // a skip that stops on the last pixel of its entry ends it, so no scan runs on
-        // into the corridor and its middle stays white.
-        QTest::newRow("framed ring, hole kept, narrow corridor left") << ring << 1 << 1 << 3
-            << QStringList{"#######", "#RRRRR#", "#R###R#", "#R#.#.#", "#R###R#", "#RRRRR#", "#######"};
+        QTest::newRow("framed ring, hole kept, one-pixel corridor filled") << ring << 1 << 1 << 3
+            << QStringList{"#######", "#RRRRR#", "#R###R#", "#R#.#R#", "#R###R#", "#RRRRR#", "#######"};
         QTest::newRow("ring with corridors two wide") << QStringList{"########", "#......#", "#..##..#", "#..##..#", "#......#", "########"}
             << 1 << 1 << 3
             << QStringList{"########", "#RRRRRR#", "#RR##RR#", "#RR##RR#", "#RRRRRR#", "########"};
@@ -141,11 +137,24 @@ private slots:
             << QStringList{"########", "#RRR#..#", "#RR#...#", "#R#....#", "##.....#", "########"};
         QTest::newRow("no diagonal leak, lower side") << diagonal << 5 << 3 << 0
             << QStringList{"########", "#...#RR#", "#..#RRR#", "#.#RRRR#", "##RRRRR#", "########"};
-        // The skip in row 2 stops at (3,2); the right scan after it ends at once on a line
-        // pixel and pushes an empty entry for (4,3), which touches (3,2) only at a corner.
-        QTest::newRow("no diagonal leak from an empty entry")
+        // The gap (3,2) touches the lower row only at its corners.
+        QTest::newRow("no diagonal leak beside a one-pixel gap")
             << QStringList{"#######", "#.....#", "###.###", "#..#..#", "#######"} << 1 << 1 << 3
             << QStringList{"#######", "#RRRRR#", "###R###", "#..#..#", "#######"};
+        const QStringList rooms{"#######", "#.....#", "#.....#", "###.###", "#.....#", "#######"};
+        QTest::newRow("two rooms joined by a one-pixel gap, upper clicked") << rooms << 5 << 1 << 0
+            << QStringList{"#######", "#RRRRR#", "#RRRRR#", "###R###", "#RRRRR#", "#######"};
+        QTest::newRow("two rooms joined by a one-pixel gap, lower clicked") << rooms << 1 << 4 << 0
+            << QStringList{"#######", "#RRRRR#", "#RRRRR#", "###R###", "#RRRRR#", "#######"};
+        const QStringList stairs{"########", "#..#####", "##..####", "###..###", "####..##", "#####..#", "########"};
+        QTest::newRow("narrow diagonal passage, top clicked") << stairs << 1 << 1 << 0
+            << QStringList{"########", "#RR#####", "##RR####", "###RR###", "####RR##", "#####RR#", "########"};
+        QTest::newRow("narrow diagonal passage, bottom clicked") << stairs << 6 << 5 << 0
+            << QStringList{"########", "#RR#####", "##RR####", "###RR###", "####RR##", "#####RR#", "########"};
+        // Grey line pixels right above or below a run take the tint, not only those at its ends.
+        QTest::newRow("line pixels beside a run tinted")
+            << QStringList{"#########", "#.......#", "#g.g.g.g#", "#########"} << 4 << 1 << 0
+            << QStringList{"#########", "#RRRRRRR#", "#mRmRmRm#", "#########"};
         QTest::newRow("seed in the last row") << QStringList{"#.....#", "#.###.#", "#.....#"} << 3 << 2 << 3
             << QStringList{"#RRRRR#", "#R###R#", "#RRRRR#"};
         QTest::newRow("light line pixels count as open")
