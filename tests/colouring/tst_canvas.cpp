@@ -1,0 +1,312 @@
+// The canvas of the main window: bucket, crayon and stamp presses on small pages made here,
+// checked in the working picture, the display copy and on the canvas widget; and the one
+// step of undo and redo.
+#include "MainWindowKit.h"
+#include "books/ColoringBookFormat.h"
+#include "TestFiles.h"
+#include "app/ProgramHooks.h"
+
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace mwkit;
+
+namespace {
+// Two rooms in the top-left corner of a page narrower than the canvas, so a press right of
+// the picture lies outside it. Room B has tinted paper that is still open in the mask.
+const QRect kRoomA(22, 22, 97, 77);
+const QRect kRoomB(142, 22, 97, 77);
+const QColor kTintedPaper(230, 200, 180);
+constexpr int kPageWidth = 400;
+
+QImage roomsPage(const frmMain* w)
+{
+    QImage page(kPageWidth, w->PaintArea->height(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    drawRoom(p, kRoomA);
+    drawRoom(p, kRoomB, kTintedPaper);
+    return page;
+}
+
+// The page with crayon discs of radius r at the points, in colour c (white paper only).
+QImage withDiscs(QImage page, const QList<QPoint>& points, int r, Colour c)
+{
+    page = rgb32(page);
+    for (int y = 0; y < page.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(page.scanLine(y));
+        for (int x = 0; x < page.width(); ++x)
+            for (const QPoint& p : points)
+                if ((x - p.x()) * (x - p.x()) + (y - p.y()) * (y - p.y()) <= r * r)
+                    row[x] = colour::opaque(c);
+    }
+    return page;
+}
+
+void sendDrag(QWidget* canvas, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), canvas->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+}
+} // namespace
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+    Session session;
+    frmMain* w = nullptr;
+
+    void useTool(const char* tool)
+    {
+        w->bBucket = QLatin1String(tool) == QLatin1String("bucket");
+        w->bStamp = QLatin1String(tool) == QLatin1String("stamp");
+        w->bCrayon = QLatin1String(tool) == QLatin1String("crayon");
+    }
+
+    void crayonPress(QPoint at)
+    {
+        QVERIFY(w->PaintArea_MouseDown(at.x(), at.y()));
+        w->PaintArea_MouseUp(at.x(), at.y());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        w = session.open();
+        QVERIFY(w->mFiller);
+    }
+    void cleanupTestCase() { session.close(); }
+
+    void bucketFillsExactlyTheRegion_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<Colour>("colour");
+        QTest::addColumn<QRect>("region"); // empty: nothing may change
+        QTest::addColumn<QColor>("paper");
+        QTest::addColumn<bool>("claimed");
+        QTest::newRow("plain room") << QPoint(60, 60) << colour::rgb(200, 100, 50) << kRoomA << QColor(Qt::white) << true;
+        QTest::newRow("room corner") << QPoint(22, 98) << colour::rgb(10, 250, 90) << kRoomA << QColor(Qt::white) << true;
+        QTest::newRow("tinted paper") << QPoint(180, 50) << colour::rgb(200, 100, 50) << kRoomB << kTintedPaper << true;
+        QTest::newRow("on a line") << QPoint(21, 60) << colour::rgb(200, 100, 50) << QRect() << QColor() << false;
+        QTest::newRow("right of the picture") << QPoint(kPageWidth + 50, 60) << colour::rgb(200, 100, 50) << QRect()
+                                              << QColor() << false;
+        QTest::newRow("pure white stops") << QPoint(60, 60) << colour::white << QRect() << QColor() << false;
+    }
+
+    void bucketFillsExactlyTheRegion()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(Colour, colour);
+        QFETCH(QRect, region);
+        QFETCH(QColor, paper);
+        QFETCH(bool, claimed);
+        showDocument(w, {roomsPage(w)});
+        useTool("bucket");
+        w->mColor = colour;
+        const QImage before = w->mPict->image().copy();
+        const size_t notes = session.s().playedSounds.size();
+        w->changeSong(1);
+
+        QCOMPARE(w->PaintArea_MouseDown(press.x(), press.y()), claimed);
+
+        QVERIFY(w->pUndo);
+        QVERIFY(samePixels(w->pUndo->image(), before));
+        const Difference d = differenceOf(before, w->mPict->image());
+        const QImage screen = onScreen(w);
+        if (region.isEmpty()) {
+            QCOMPARE(d.count, 0);
+            QCOMPARE(session.s().playedSounds.size(), notes);
+            return;
+        }
+        QCOMPARE(d.bounds, region);
+        QCOMPARE(d.count, region.width() * region.height());
+        const Colour expected = multiplied(colour::of(paper.rgb()), colour);
+        for (const QPoint p : {region.topLeft(), region.bottomRight(), region.center(), press}) {
+            QCOMPARE(pixelAt(w->mPict->image(), p), expected);
+            QCOMPARE(pixelAt(screen, p), expected);
+        }
+        QVERIFY(samePixels(w->mBigMap->image(), w->mPict->image()));
+        QVERIFY(samePixels(screen.copy(w->mPict->image().rect()), w->mPict->image()));
+        QCOMPARE(session.s().playedSounds.size(), notes + 1);
+    }
+
+    void crayonDragPaintsOneDiscPerPoint()
+    {
+        showDocument(w, {canvasPage(w)});
+        const QImage blank = w->mPict->image().copy(); // the page as shown, framed
+        w->doCrayon();
+        w->changeSize(1);
+        QCOMPARE(w->iRad, 10);
+        w->mColor = colour::rgb(10, 120, 230);
+        const QList<QPoint> stroke = {{100, 300}, {125, 300}, {150, 310}};
+
+        QTest::mousePress(w->PaintArea, Qt::LeftButton, {}, stroke[0]);
+        sendDrag(w->PaintArea, stroke[1]);
+        sendDrag(w->PaintArea, stroke[2]);
+        QTest::mouseRelease(w->PaintArea, Qt::LeftButton, {}, stroke[2]);
+        sendDrag(w->PaintArea, {300, 300}); // after the release: no gesture, no disc
+
+        const QImage expected = withDiscs(blank, stroke, 10, w->mColor);
+        QVERIFY(samePixels(w->mPict->image(), expected));
+        QVERIFY(samePixels(w->mBigMap->image(), expected));
+        QCOMPARE(pixelAt(onScreen(w), stroke[1]), w->mColor);
+
+        // One undo takes back the whole stroke.
+        w->loadUndo();
+        QVERIFY(samePixels(w->mPict->image(), blank));
+        QCOMPARE(pixelAt(onScreen(w), stroke[1]), colour::white);
+        w->doBucket();
+    }
+
+    void stampLandsCentredOnTheClick_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<int>("side");
+        for (int size : {0, 1, 2})
+            for (double angle : {0.0, 45.0})
+                QTest::addRow("size %d at %g degrees", size, angle) << size << angle << (size == 0 ? 64 : size == 1 ? 128 : 256);
+    }
+
+    void stampLandsCentredOnTheClick()
+    {
+        QFETCH(int, size);
+        QFETCH(double, angle);
+        QFETCH(int, side);
+        // A solid square stamp that shows whole through its mask.
+        auto stamp = Picture::create(128, 128);
+        stamp->fill(colour::rgb(255, 0, 0));
+        auto mask = Picture::create(128, 128);
+        mask->fill(colour::black);
+        modProgramSpecific::iStamp = 0;
+        modProgramSpecific::pStamps[1] = stamp;
+        modProgramSpecific::pMasks[1] = mask;
+
+        showDocument(w, {canvasPage(w)});
+        const QImage blank = w->mPict->image().copy();
+        useTool("stamp");
+        w->iStampSize = size;
+        w->iStampRotate = angle;
+        const QPoint click(400, 300);
+        QVERIFY(w->PaintArea_MouseDown(click.x(), click.y()));
+
+        const Difference d = differenceOf(blank, w->mPict->image());
+        if (angle == 0.0) {
+            QCOMPARE(d.bounds, QRect(click.x() - side / 2, click.y() - side / 2, side, side));
+            QCOMPARE(d.count, side * side);
+        } else {
+            const QPointF centre = QRectF(d.bounds).center();
+            QVERIFY2(std::abs(centre.x() - click.x()) <= 1.0 && std::abs(centre.y() - click.y()) <= 1.0,
+                     qPrintable(QStringLiteral("centred at %1, %2").arg(centre.x()).arg(centre.y())));
+            QVERIFY(std::abs(d.bounds.width() - side * std::sqrt(2.0)) <= 3.0);
+            QVERIFY(std::abs(d.count - side * side) <= side * side / 20);
+        }
+        QCOMPARE(pixelAt(w->mPict->image(), click), colour::rgb(255, 0, 0));
+        QCOMPARE(pixelAt(onScreen(w), click), colour::rgb(255, 0, 0));
+        w->iStampRotate = 0.0;
+        useTool("bucket");
+    }
+
+    void undoAndRedo_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shows");
+        auto row = [](const char* steps, const char* shows) {
+            QTest::newRow(steps) << QString::fromLatin1(steps).split(' ') << QString::fromLatin1(shows);
+        };
+        row("undo", "");
+        row("redo", "");
+        row("A", "A");
+        row("A undo", "");
+        row("A undo undo", "");
+        row("A undo redo", "A");
+        row("A undo redo redo", "A");
+        row("A undo redo undo", "");
+        row("A B undo", "A");
+        row("A B undo undo", "A");
+        row("A undo B redo", "A");
+        row("A undo B redo undo", "B");
+    }
+
+    void undoAndRedo()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shows);
+        showDocument(w, {canvasPage(w)});
+        const QImage blank = w->mPict->image().copy();
+        useTool("crayon");
+        w->iRad = 20;
+        w->mColor = colour::rgb(0, 160, 0);
+        const QPoint a(150, 150), b(450, 150);
+        for (const QString& step : steps) {
+            if (step == QLatin1String("A"))
+                crayonPress(a);
+            else if (step == QLatin1String("B"))
+                crayonPress(b);
+            else if (step == QLatin1String("undo"))
+                w->loadUndo();
+            else if (step == QLatin1String("redo"))
+                w->loadRedo();
+        }
+        QList<QPoint> discs;
+        if (shows.contains('A'))
+            discs << a;
+        if (shows.contains('B'))
+            discs << b;
+        const QImage expected = withDiscs(blank, discs, 20, w->mColor);
+        QVERIFY(samePixels(w->mPict->image(), expected));
+        QVERIFY(samePixels(w->mBigMap->image(), expected));
+        const QImage screen = onScreen(w);
+        QCOMPARE(pixelAt(screen, a), pixelAt(expected, a));
+        QCOMPARE(pixelAt(screen, b), pixelAt(expected, b));
+        useTool("bucket");
+    }
+
+    void nothingToUndoAfter_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("page step forward") << "forward";
+        QTest::newRow("page step back") << "back";
+        QTest::newRow("clear") << "clear";
+        QTest::newRow("open book") << "open";
+    }
+
+    void nothingToUndoAfter()
+    {
+        QFETCH(QString, action);
+        const QImage blank = canvasPage(w);
+        const QImage second = canvasPage(w, [](QPainter& p) { p.drawRect(50, 50, 100, 100); });
+        showDocument(w, {blank, second});
+        useTool("crayon");
+        w->iRad = 20;
+        crayonPress({300, 300});
+        w->loadUndo();
+        crayonPress({200, 200}); // an undo and a redo step are both held now
+        QVERIFY(w->pUndo && w->pRedo);
+
+        QTemporaryDir dir;
+        const QString book = dir.filePath("Two.cb");
+        QVERIFY(writeFile(book, modColoringbook::makeBookBytes("Two", {}, {pngOf(second), pngOf(blank)})));
+        if (action == QLatin1String("forward"))
+            w->goForward();
+        else if (action == QLatin1String("back"))
+            w->goBack();
+        else if (action == QLatin1String("clear"))
+            w->doClear();
+        else
+            QVERIFY(w->OpenBook(book));
+
+        QVERIFY(!w->pUndo && !w->pRedo);
+        const QImage shown = w->mPict->image().copy();
+        w->loadUndo();
+        QVERIFY(samePixels(w->mPict->image(), shown));
+        w->loadRedo();
+        QVERIFY(samePixels(w->mPict->image(), shown));
+        useTool("bucket");
+    }
+};
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"
