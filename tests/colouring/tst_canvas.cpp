@@ -5,6 +5,7 @@
 #include "books/ColoringBookFormat.h"
 #include "TestFiles.h"
 #include "app/ProgramHooks.h"
+#include "colouring/Filler.h"
 
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -207,6 +208,68 @@ private slots:
         QCOMPARE(pixelAt(onScreen(w), click), colour::rgb(255, 0, 0));
         w->iStampRotate = 0.0;
         useTool("bucket");
+    }
+
+    void stampPreviewIsCentredAndKept_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<int>("stampSize");
+        QTest::newRow("upright") << 0.0 << 1;
+        QTest::newRow("upright, large size") << 0.0 << 2;
+        QTest::newRow("turned 45 degrees") << 45.0 << 0;
+    }
+
+    void stampPreviewIsCentredAndKept()
+    {
+        QFETCH(double, angle);
+        QFETCH(int, stampSize);
+        auto stamp = Picture::create(128, 128);
+        stamp->fill(colour::rgb(0, 0, 255));
+        auto mask = Picture::create(128, 128);
+        mask->fill(colour::black);
+        modProgramSpecific::iStamp = 0;
+        modProgramSpecific::pStamps[1] = stamp;
+        modProgramSpecific::pMasks[1] = mask;
+        w->doBucket();
+        const QImage bucketPreview = rgb32(w->CrayonArea->grab().toImage());
+        w->iStampSize = stampSize;
+        w->iStampRotate = angle;
+        w->doStamp();
+
+        QImage preview = rgb32(w->CrayonArea->grab().toImage());
+        QImage empty(preview.size(), QImage::Format_RGB32);
+        empty.fill(w->CrayonArea->palette().window().color());
+        const Difference d = differenceOf(empty, preview);
+        if (angle == 0.0) {
+            QCOMPARE(d.bounds, QRect(QPoint(18, 53), QPoint(81, 116))); // 64 x 64 whatever the size
+        } else {
+            const QPointF centre = QRectF(d.bounds).center();
+            QVERIFY(std::abs(centre.x() - 50.0) <= 1.0 && std::abs(centre.y() - 85.0) <= 1.0);
+            QVERIFY(d.bounds.width() > 64);
+        }
+        // Drawn by the area's own paint handler, so every expose shows it again.
+        w->CrayonArea->repaint();
+        QVERIFY(samePixels(rgb32(w->CrayonArea->grab().toImage()), preview));
+        w->iStampRotate = 0.0;
+        w->doBucket();
+        QVERIFY(samePixels(rgb32(w->CrayonArea->grab().toImage()), bucketPreview));
+    }
+
+    void fillModeControls()
+    {
+        w->setFillMode(0);
+        QTest::mouseClick(w->Canvas2, Qt::LeftButton);
+        QCOMPARE(w->mFiller->iFillMode, 2);
+        QVERIFY(w->rbBucket[2]->value());
+        QTest::mouseClick(w->rFill[0], Qt::LeftButton);
+        QCOMPARE(w->mFiller->iFillMode, 0);
+        QVERIFY(w->rbBucket[0]->value());
+        w->rbBucket[2]->click();
+        QCOMPARE(w->mFiller->iFillMode, 2);
+        w->rbBucket[0]->setValue(true); // from code: no action
+        QCOMPARE(w->mFiller->iFillMode, 2);
+        w->rbBucket[0]->click();
+        QCOMPARE(w->mFiller->iFillMode, 0);
     }
 
     void undoAndRedo_data()
