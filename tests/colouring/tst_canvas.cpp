@@ -46,6 +46,18 @@ QImage withDiscs(QImage page, const QList<QPoint>& points, int r, Colour c)
     return page;
 }
 
+// Stamp 0 becomes a solid 128 x 128 square that shows whole through its mask.
+void useSolidStamp(Colour c)
+{
+    auto stamp = Picture::create(128, 128);
+    stamp->fill(c);
+    auto mask = Picture::create(128, 128);
+    mask->fill(colour::black);
+    modProgramSpecific::iStamp = 0;
+    modProgramSpecific::pStamps[1] = stamp;
+    modProgramSpecific::pMasks[1] = mask;
+}
+
 void sendDrag(QWidget* canvas, QPoint at)
 {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), canvas->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
@@ -176,14 +188,7 @@ private slots:
         QFETCH(int, size);
         QFETCH(double, angle);
         QFETCH(int, side);
-        // A solid square stamp that shows whole through its mask.
-        auto stamp = Picture::create(128, 128);
-        stamp->fill(colour::rgb(255, 0, 0));
-        auto mask = Picture::create(128, 128);
-        mask->fill(colour::black);
-        modProgramSpecific::iStamp = 0;
-        modProgramSpecific::pStamps[1] = stamp;
-        modProgramSpecific::pMasks[1] = mask;
+        useSolidStamp(colour::rgb(255, 0, 0));
 
         showDocument(w, {canvasPage(w)});
         const QImage blank = w->mPict->image().copy();
@@ -223,13 +228,7 @@ private slots:
     {
         QFETCH(double, angle);
         QFETCH(int, stampSize);
-        auto stamp = Picture::create(128, 128);
-        stamp->fill(colour::rgb(0, 0, 255));
-        auto mask = Picture::create(128, 128);
-        mask->fill(colour::black);
-        modProgramSpecific::iStamp = 0;
-        modProgramSpecific::pStamps[1] = stamp;
-        modProgramSpecific::pMasks[1] = mask;
+        useSolidStamp(colour::rgb(0, 0, 255));
         w->doBucket();
         const QImage bucketPreview = rgb32(w->CrayonArea->grab().toImage());
         w->iStampSize = stampSize;

@@ -68,7 +68,8 @@ class TestMainWindow : public QObject {
     Session session;
     frmMain* w = nullptr;
 
-    // The same starting point for every routing case: stamp tool, page 1, one undo step.
+    // The same starting point for every routing case: stamp tool, no panel, page 1, one undo
+    // step.
     void resetForRouting()
     {
         for (QWidget* window : {static_cast<QWidget*>(frmAbout::existing()), static_cast<QWidget*>(frmLangs::existing()),
@@ -85,9 +86,20 @@ class TestMainWindow : public QObject {
         w->PaintArea_MouseDown(100, 100);
         w->bCrayon = false;
         w->bStamp = true;
+        w->showControls(QString()); // no panel: every panel command shows
         session.s().openedUrls.clear();
         session.s().dialogs.clear();
         session.s().quitCodes.clear();
+    }
+
+    // The action makes these changes (key=value) to the routed state and no other.
+    void checkOnly(const QStringList& changes, const std::function<void()>& action)
+    {
+        QMap<QString, QString> expected = stateOf(w, session.s());
+        for (const QString& change : changes)
+            expected[change.section('=', 0, 0)] = change.section('=', 1);
+        action();
+        QCOMPARE(stateOf(w, session.s()), expected);
     }
 
 private slots:
@@ -230,79 +242,59 @@ private slots:
     void toolbarRouting_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("key");   // empty: nothing may change
-        QTest::addColumn<QString>("value");
-        QTest::newRow("tiBucket") << "tiBucket" << "tool" << "bucket";
-        QTest::newRow("tiBucket panel") << "tiBucket" << "title" << "Bucket";
-        QTest::newRow("tiCrayon") << "tiCrayon" << "tool" << "crayon";
-        QTest::newRow("tiCrayon panel") << "tiCrayon" << "title" << "Brush Sizes";
-        QTest::newRow("tiStamps") << "tiStamps" << "title" << "Stamps";
-        QTest::newRow("tiColors") << "tiColors" << "palette" << "2";
-        QTest::newRow("tiColors panel") << "tiColors" << "title" << "Palettes";
-        QTest::newRow("tiSongs") << "tiSongs" << "title" << "Songs";
-        QTest::newRow("tiSongs keeps the tool") << "tiSongs" << "tool" << "stamp";
-        QTest::newRow("tiForward") << "tiForward" << "page" << "1";
-        QTest::newRow("tiBack wraps") << "tiBack" << "page" << "last";
-        QTest::newRow("tiClear") << "tiClear" << "undo" << "0/0";
-        QTest::newRow("tbWebsite") << "tbWebsite" << "urls" << "https://www.vantrelsoftware.example/tintabel/";
-        QTest::newRow("tiOpenFile") << "tiOpenFile" << "dialogs" << "1";
+        QTest::addColumn<QStringList>("changes"); // key=value; empty: nothing may change
+        QTest::newRow("tiBucket") << "tiBucket" << QStringList{"tool=bucket", "title=Bucket"};
+        QTest::newRow("tiCrayon") << "tiCrayon" << QStringList{"tool=crayon", "title=Brush Sizes"};
+        QTest::newRow("tiStamps") << "tiStamps" << QStringList{"title=Stamps"};
+        QTest::newRow("tiColors") << "tiColors" << QStringList{"palette=2", "title=Palettes"};
+        QTest::newRow("tiSongs") << "tiSongs" << QStringList{"title=Songs"};
+        QTest::newRow("tiForward") << "tiForward" << QStringList{"page=1", "undo=0/0"};
+        QTest::newRow("tiBack wraps") << "tiBack" << QStringList{"page=last", "undo=0/0"};
+        QTest::newRow("tiClear") << "tiClear" << QStringList{"undo=0/0"};
+        QTest::newRow("tbWebsite") << "tbWebsite" << QStringList{"urls=https://www.vantrelsoftware.example/tintabel/"};
+        QTest::newRow("tiOpenFile") << "tiOpenFile" << QStringList{"dialogs=1"};
         for (const char* unknown : {"ToolItem2", "ToolItem5", "", "tibucket", "tbWebsite0", "tbWebsite6", "FileQuit"})
-            QTest::newRow(unknown[0] ? unknown : "empty name") << unknown << "" << "";
+            QTest::newRow(unknown[0] ? unknown : "empty name") << unknown << QStringList{};
     }
 
     void toolbarRouting()
     {
         QFETCH(QString, name);
-        QFETCH(QString, key);
-        QFETCH(QString, value);
+        QFETCH(QStringList, changes);
         resetForRouting();
-        QMap<QString, QString> expected = stateOf(w, session.s());
-        if (!key.isEmpty())
-            expected[key] = value == QLatin1String("last") ? QString::number(w->ImageArray.size() - 1) : value;
-
+        changes.replaceInStrings(QStringLiteral("=last"), QStringLiteral("=%1").arg(w->ImageArray.size() - 1));
         // Through the toolbar's own item where it has one, else by name.
-        if (QAction* item = static_cast<Toolbar1*>(w->tbMain)->item(name); item && !name.isEmpty())
-            item->trigger();
-        else
-            w->tbMain_Action(name);
-
-        QMap<QString, QString> after = stateOf(w, session.s());
-        if (key.isEmpty()) {
-            QCOMPARE(after, expected);
-            return;
-        }
-        QCOMPARE(after.value(key), expected.value(key));
+        checkOnly(changes, [&] {
+            if (QAction* item = static_cast<Toolbar1*>(w->tbMain)->item(name); item && !name.isEmpty())
+                item->trigger();
+            else
+                w->tbMain_Action(name);
+        });
     }
 
     void menuRouting_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("value");
-        QTest::newRow("About") << "mnuAboutThis" << "about" << "shown";
-        QTest::newRow("Change Language") << "mnuChangeLanguages" << "langs" << "FRMMAIN";
-        QTest::newRow("View Help") << "mnuViewHelp" << "help" << "shown";
-        QTest::newRow("Undo") << "EditUndo" << "undo" << "0/1";
-        QTest::newRow("Redo without undo") << "EditRedo" << "undo" << "1/0";
-        QTest::newRow("Open File") << "FileOpenFile" << "dialogs" << "1";
-        QTest::newRow("Quit") << "FileQuit" << "quit" << "1";
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("About") << "mnuAboutThis" << QStringList{"about=shown"};
+        QTest::newRow("Change Language") << "mnuChangeLanguages" << QStringList{"langs=FRMMAIN"};
+        QTest::newRow("View Help") << "mnuViewHelp" << QStringList{"help=shown"};
+        QTest::newRow("Undo") << "EditUndo" << QStringList{"undo=0/1"};
+        QTest::newRow("Redo without undo") << "EditRedo" << QStringList{};
+        QTest::newRow("Open File") << "FileOpenFile" << QStringList{"dialogs=1"};
+        QTest::newRow("Quit") << "FileQuit" << QStringList{"quit=1"};
         for (const char* none : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
-            QTest::newRow(none) << none << "" << "";
+            QTest::newRow(none) << none << QStringList{};
     }
 
     void menuRouting()
     {
         QFETCH(QString, name);
-        QFETCH(QString, key);
-        QFETCH(QString, value);
+        QFETCH(QStringList, changes);
         resetForRouting();
-        QMap<QString, QString> expected = stateOf(w, session.s());
-        if (!key.isEmpty())
-            expected[key] = value;
         QAction* item = menuItem(w, name);
         QVERIFY(item);
-        item->trigger();
-        QCOMPARE(stateOf(w, session.s()), expected);
+        checkOnly(changes, [&] { item->trigger(); });
         if (name == QLatin1String("FileQuit"))
             QCOMPARE(session.s().quitCodes, QList<int>{0});
     }
