@@ -32,16 +32,19 @@ QImage roomsPage(const frmMain* w)
     return page;
 }
 
-// The page with crayon discs of radius r at the points, in colour c (white paper only).
-QImage withDiscs(QImage page, const QList<QPoint>& points, int r, Colour c)
+// The picture with crayon discs of radius r at the points: every pixel of a disc that lies in
+// the picture takes the mask's pixel multiplied with c.
+QImage withDiscs(QImage page, const QImage& mask, const QList<QPoint>& points, int r, Colour c)
 {
     page = rgb32(page);
+    const QImage m = rgb32(mask);
     for (int y = 0; y < page.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(page.scanLine(y));
+        const QRgb* maskRow = reinterpret_cast<const QRgb*>(m.constScanLine(y));
         for (int x = 0; x < page.width(); ++x)
             for (const QPoint& p : points)
                 if ((x - p.x()) * (x - p.x()) + (y - p.y()) * (y - p.y()) <= r * r)
-                    row[x] = colour::opaque(c);
+                    row[x] = colour::opaque(multiplied(colour::of(maskRow[x]), c));
     }
     return page;
 }
@@ -99,13 +102,18 @@ private slots:
         QTest::addColumn<QRect>("region"); // empty: nothing may change
         QTest::addColumn<QColor>("paper");
         QTest::addColumn<bool>("claimed");
-        QTest::newRow("plain room") << QPoint(60, 60) << colour::rgb(200, 100, 50) << kRoomA << QColor(Qt::white) << true;
-        QTest::newRow("room corner") << QPoint(22, 98) << colour::rgb(10, 250, 90) << kRoomA << QColor(Qt::white) << true;
-        QTest::newRow("tinted paper") << QPoint(180, 50) << colour::rgb(200, 100, 50) << kRoomB << kTintedPaper << true;
-        QTest::newRow("on a line") << QPoint(21, 60) << colour::rgb(200, 100, 50) << QRect() << QColor() << false;
+        QTest::addColumn<Colour>("colouredBefore"); // the room's colour before the press, 0: none
+        QTest::newRow("plain room") << QPoint(60, 60) << colour::rgb(200, 100, 50) << kRoomA << QColor(Qt::white) << true << Colour(0);
+        QTest::newRow("room corner") << QPoint(22, 98) << colour::rgb(10, 250, 90) << kRoomA << QColor(Qt::white) << true << Colour(0);
+        QTest::newRow("tinted paper") << QPoint(180, 50) << colour::rgb(200, 100, 50) << kRoomB << kTintedPaper << true << Colour(0);
+        QTest::newRow("on a line") << QPoint(21, 60) << colour::rgb(200, 100, 50) << QRect() << QColor() << false << Colour(0);
         QTest::newRow("right of the picture") << QPoint(kPageWidth + 50, 60) << colour::rgb(200, 100, 50) << QRect()
-                                              << QColor() << false;
-        QTest::newRow("pure white stops") << QPoint(60, 60) << colour::white << QRect() << QColor() << false;
+                                              << QColor() << false << Colour(0);
+        QTest::newRow("refilling a coloured room") << QPoint(100, 30) << colour::rgb(10, 250, 90) << kRoomA
+                                                   << QColor(Qt::white) << true << colour::rgb(200, 100, 50);
+        QTest::newRow("refilling tinted paper") << QPoint(150, 90) << colour::rgb(0, 0, 255) << kRoomB << kTintedPaper
+                                                << true << colour::rgb(255, 255, 0);
+        QTest::newRow("pure white stops") << QPoint(60, 60) << colour::white << QRect() << QColor() << false << Colour(0);
     }
 
     void bucketFillsExactlyTheRegion()
@@ -115,8 +123,13 @@ private slots:
         QFETCH(QRect, region);
         QFETCH(QColor, paper);
         QFETCH(bool, claimed);
+        QFETCH(Colour, colouredBefore);
         showDocument(w, {roomsPage(w)});
         useTool("bucket");
+        if (colouredBefore) {
+            w->mColor = colouredBefore;
+            QVERIFY(w->PaintArea_MouseDown(region.center().x(), region.center().y()));
+        }
         w->mColor = colour;
         const QImage before = w->mPict->image().copy();
         const size_t notes = session.s().playedSounds.size();
@@ -145,6 +158,77 @@ private slots:
         QCOMPARE(session.s().playedSounds.size(), notes + 1);
     }
 
+    void bucketFillsNarrowPassages_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<QPoint>("press");
+        QTest::newRow("diagonal corridor, pressed at its start") << "corridor" << QPoint(31, 30);
+        QTest::newRow("diagonal corridor, pressed at its end") << "corridor" << QPoint(229, 228);
+        QTest::newRow("rooms joined by a one-pixel gap, left") << "gap" << QPoint(60, 300);
+        QTest::newRow("rooms joined by a one-pixel gap, right") << "gap" << QPoint(160, 300);
+    }
+
+    // Every open pixel 4-connected to the press takes the colour, and nothing else changes
+    // (the walls are pure black, so the bleed at a run's end leaves them as they are).
+    void bucketFillsNarrowPassages()
+    {
+        QFETCH(QString, shape);
+        QFETCH(QPoint, press);
+        QImage page(kPageWidth, w->PaintArea->height(), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        {
+            QPainter p(&page);
+            p.setPen(QPen(Qt::black, 1));
+            if (shape == QLatin1String("corridor")) {
+                // Two one-pixel diagonal walls three pixels apart, closed at both ends.
+                p.drawLine(20, 30, 220, 230);
+                p.drawLine(23, 30, 223, 230);
+                p.drawLine(20, 30, 23, 30);
+                p.drawLine(220, 230, 223, 230);
+                p.drawLine(20, 29, 23, 29);
+            } else {
+                p.drawRect(20, 250, 80, 100);
+                p.drawRect(100, 250, 80, 100);
+                p.setPen(Qt::white);
+                p.drawPoint(100, 300); // the gap in the shared wall
+            }
+        }
+        showDocument(w, {page});
+        useTool("bucket");
+        w->mColor = colour::rgb(40, 90, 200);
+        const QImage before = w->mPict->image().copy();
+
+        // The region, found here independently: open (pure white) mask pixels.
+        const QImage mask = rgb32(w->oPict->image());
+        QImage region(mask.size(), QImage::Format_Grayscale8);
+        region.fill(0);
+        QList<QPoint> todo{press};
+        int area = 0;
+        while (!todo.isEmpty()) {
+            const QPoint q = todo.takeLast();
+            if (!mask.rect().contains(q) || region.constScanLine(q.y())[q.x()] || pixelAt(mask, q) != colour::white)
+                continue;
+            region.scanLine(q.y())[q.x()] = 1;
+            ++area;
+            todo << q + QPoint(1, 0) << q - QPoint(1, 0) << q + QPoint(0, 1) << q - QPoint(0, 1);
+        }
+        QVERIFY(area > 100);
+
+        QVERIFY(w->PaintArea_MouseDown(press.x(), press.y()));
+        const QImage after = rgb32(w->mPict->image());
+        int missed = 0, outside = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const Colour now = pixelAt(after, {x, y});
+                if (region.constScanLine(y)[x])
+                    missed += now != w->mColor;
+                else
+                    outside += now != pixelAt(before, {x, y});
+            }
+        QCOMPARE(missed, 0);
+        QCOMPARE(outside, 0);
+    }
+
     void crayonDragPaintsOneDiscPerPoint()
     {
         showDocument(w, {canvasPage(w)});
@@ -161,7 +245,7 @@ private slots:
         QTest::mouseRelease(w->PaintArea, Qt::LeftButton, {}, stroke[2]);
         sendDrag(w->PaintArea, {300, 300}); // after the release: no gesture, no disc
 
-        const QImage expected = withDiscs(blank, stroke, 10, w->mColor);
+        const QImage expected = withDiscs(blank, w->oPict->image(), stroke, 10, w->mColor);
         QVERIFY(samePixels(w->mPict->image(), expected));
         QVERIFY(samePixels(w->mBigMap->image(), expected));
         QCOMPARE(pixelAt(onScreen(w), stroke[1]), w->mColor);
@@ -171,6 +255,45 @@ private slots:
         QVERIFY(samePixels(w->mPict->image(), blank));
         QCOMPARE(pixelAt(onScreen(w), stroke[1]), colour::white);
         w->doBucket();
+    }
+
+    void crayonPaintsThroughTheMask_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("paints");
+        QTest::newRow("inside a room") << kRoomA.center() << 0 << true;
+        QTest::newRow("across a line") << QPoint(kRoomA.left() - 1, 60) << 1 << true;
+        QTest::newRow("across the picture's right edge") << QPoint(kPageWidth - 5, 200) << 2 << true;
+        QTest::newRow("right of the picture") << QPoint(kPageWidth + 10, 200) << 2 << true;
+        QTest::newRow("far right of the picture") << QPoint(kPageWidth + 300, 200) << 2 << false;
+    }
+
+    void crayonPaintsThroughTheMask()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(int, size);
+        QFETCH(bool, paints);
+        showDocument(w, {roomsPage(w)});
+        const QImage before = w->mPict->image().copy();
+        w->changeSize(size);
+        useTool("crayon");
+        w->mColor = colour::rgb(250, 20, 130);
+        const size_t notes = session.s().playedSounds.size();
+        w->changeSong(1);
+        QVERIFY(w->PaintArea_MouseDown(press.x(), press.y()));
+        w->PaintArea_MouseUp(press.x(), press.y());
+
+        const QImage expected = withDiscs(before, w->oPict->image(), {press}, w->iRad, w->mColor);
+        QVERIFY(samePixels(w->mPict->image(), expected));
+        QVERIFY(samePixels(w->mBigMap->image(), expected));
+        const int changed = differenceOf(before, expected).count;
+        QCOMPARE(changed > 0, paints);
+        if (size == 1) // the wall stays black under the crayon
+            QCOMPARE(pixelAt(w->mPict->image(), {kRoomA.left() - 1, 60}), colour::black);
+        QCOMPARE(session.s().playedSounds.size(), notes + 1); // every press plays, painted or not
+        useTool("bucket");
+        w->changeSong(0);
     }
 
     void stampLandsCentredOnTheClick_data()
@@ -317,7 +440,7 @@ private slots:
             discs << a;
         if (shows.contains('B'))
             discs << b;
-        const QImage expected = withDiscs(blank, discs, 20, w->mColor);
+        const QImage expected = withDiscs(blank, w->oPict->image(), discs, 20, w->mColor);
         QVERIFY(samePixels(w->mPict->image(), expected));
         QVERIFY(samePixels(w->mBigMap->image(), expected));
         const QImage screen = onScreen(w);
