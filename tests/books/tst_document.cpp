@@ -138,6 +138,98 @@ private slots:
         QCOMPARE(w->oPict->image().size(), w->mPict->image().size());
     }
 
+    void steppingWithoutADocumentShowsNothing()
+    {
+        w->ImageArray.clear();
+        w->ImageTempArray.clear();
+        w->iImageArray = 0;
+        w->LoadImageFromArray(0);
+        QVERIFY(!w->mPict && !w->mBigMap);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 0"));
+        w->goBack();
+        QCOMPARE(w->iImageArray, -1);
+        QVERIFY(!w->mPict);
+        w->goForward();
+        QCOMPARE(w->iImageArray, 0);
+        QVERIFY(!w->mPict);
+        QVERIFY(w->PaintArea_MouseDown(50, 50)); // paints nothing
+        QVERIFY(!w->mPict && !w->pUndo);
+        // The next document starts at its first page.
+        showDocument(w, roomPages(w, 2));
+        QCOMPARE(w->iImageArray, 0);
+        QVERIFY(w->mPict);
+    }
+
+    void colouringKeptWhenTheCanvasChangedSize()
+    {
+        const QSize canvas = w->PaintArea->size();
+        showDocument(w, roomPages(w, 2));
+        colourRoom(0);
+        const QImage coloured = w->mPict->image().copy();
+        w->goForward();
+        w->PaintArea->resize(canvas.width() - 200, canvas.height() - 100);
+        w->goBack();
+        // Shown at the size it was saved; mask and paper fit that picture, so a fill of the
+        // page around the room stops at the same walls.
+        QVERIFY(samePixels(w->mPict->image(), coloured));
+        QCOMPARE(w->oPict->image().size(), coloured.size());
+        QCOMPARE(w->pPict->image().size(), coloured.size());
+        w->mColor = colour::rgb(250, 250, 0);
+        QVERIFY(w->PaintArea_MouseDown(5, canvas.height() - 20));
+        QCOMPARE(pixelAt(w->mPict->image(), roomOf(0).center()), colour::rgb(0, 0, 200));
+        QCOMPARE(pixelAt(w->mPict->image(), {5, 5}), colour::rgb(250, 250, 0));
+        QCOMPARE(pixelAt(w->mPict->image(), roomOf(0).topLeft() - QPoint(1, 1)), colour::black);
+        w->PaintArea->resize(canvas);
+    }
+
+    void openOneFile_data()
+    {
+        QTest::addColumn<QString>("file"); // "<cancel>", "<empty>", "<text>", "<picture>"
+        QTest::addColumn<int>("pages");    // -1: the document stays
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("cancelled") << "<cancel>" << -1 << true;
+        QTest::newRow("an empty file") << "<empty>" << -1 << true;
+        QTest::newRow("not a picture") << "<text>" << 1 << false;
+        QTest::newRow("a picture") << "<picture>" << 1 << true;
+    }
+
+    void openOneFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, pages);
+        QFETCH(bool, shown);
+        showDocument(w, roomPages(w, 3));
+        colourRoom(0);
+        w->goForward();
+        const QList<QByteArray> before = w->ImageArray;
+        QTemporaryDir dir;
+        QString path = dir.filePath("chosen");
+        if (file == QLatin1String("<cancel>"))
+            path.clear();
+        else if (file == QLatin1String("<empty>"))
+            QVERIFY(writeFile(path, {}));
+        else if (file == QLatin1String("<text>"))
+            QVERIFY(writeFile(path, "hello"));
+        else
+            QVERIFY(writeFile(path, pngOf(roomPages(w, 3)[2])));
+        session.s().openFileAnswers = {path};
+
+        w->doOpenFile();
+
+        if (pages < 0) {
+            QCOMPARE(w->ImageArray, before);
+            QCOMPARE(w->iImageArray, 1);
+        } else {
+            QCOMPARE(w->ImageArray.size(), pages);
+            QCOMPARE(w->ImageTempArray, QList<QByteArray>(pages));
+            QCOMPARE(w->iImageArray, 0);
+            QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 1"));
+        }
+        QCOMPARE(bool(w->mPict), shown);
+        if (file == QLatin1String("<picture>"))
+            QCOMPARE(pixelAt(w->mPict->image(), roomOf(2).topLeft() - QPoint(1, 1)), colour::black);
+    }
+
     void clearShowsThePageUncoloured()
     {
         const QList<QImage> uncoloured = shownUncoloured(roomPages(w, 2));

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractButton>
 #include <QToolBar>
 #include <QtTest>
 
@@ -155,6 +156,12 @@ private slots:
             QCOMPARE(w->imgStamp[i]->backdrop(), modProgramSpecific::pThumbs[i + 1]);
         }
         QVERIFY(w->mPictBucket && w->mBucket && w->mPictCrayon);
+        // The bucket tool picture and its preview show the start colour.
+        for (const QPoint seed : {QPoint(48, 80), QPoint(48, 165), QPoint(88, 150)}) {
+            const Colour shaded = multiplied(pixelAt(w->multiBucket->image(), seed), w->mColor);
+            QCOMPARE(pixelAt(w->mPictBucket->image(), seed), shaded);
+            QCOMPARE(pixelAt(rgb32(w->CrayonArea->grab().toImage()), seed), shaded);
+        }
         QVERIFY(w->cursBucket && w->cursCrayon && w->cursStamp);
         QVERIFY(!w->imgBanner->isVisible());
         QVERIFY(!w->timBanner->isActive());
@@ -297,6 +304,60 @@ private slots:
         checkOnly(changes, [&] { item->trigger(); });
         if (name == QLatin1String("FileQuit"))
             QCOMPARE(session.s().quitCodes, QList<int>{0});
+    }
+
+    void toolOptionControls_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expect"); // what the click leaves
+        QTest::newRow("crayon size picture 3") << "imgCrayon" << 3 << "radius 50, lastSize 3";
+        QTest::newRow("crayon size button 4") << "rbCrayon" << 4 << "radius 100, lastSize 4";
+        QTest::newRow("stamp 5") << "imgStamp" << 5 << "stamp 5 upright, lastStamp 5";
+        QTest::newRow("stamp size 3") << "rbStampSize" << 2 << "stamp size 2, lastStampSize 2";
+        QTest::newRow("rotate left") << "PictureButton1" << -1 << "turned 355";
+        QTest::newRow("rotate right") << "PictureButton2" << -1 << "turned 5";
+        QTest::newRow("song 3") << "imgSong" << 3 << "I'm a little teapot, lastSong 3";
+        QTest::newRow("mute") << "imgSong" << 0 << "Mute, lastSong 0";
+    }
+
+    void toolOptionControls()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, index);
+        QFETCH(QString, expect);
+        w->iStampRotate = control.startsWith(QLatin1String("PictureButton")) ? 0.0 : 15.0;
+        w->changeSong(1);
+        w->changeSize(0);
+        modProgramSpecific::iStamp = 0;
+        session.s().playedSounds.clear();
+        QObject* target = w->controls().find(control, index < 0 ? kNoIndex : index);
+        QVERIFY(target);
+        if (auto* button = qobject_cast<QAbstractButton*>(target))
+            button->click();
+        else
+            QTest::mouseClick(static_cast<QWidget*>(target), Qt::LeftButton, {}, QPoint(5, 5));
+
+        QString got;
+        if (control.contains(QLatin1String("Crayon")))
+            got = QStringLiteral("radius %1, lastSize %2").arg(w->iRad).arg(stored("lastSize"));
+        else if (control == QLatin1String("imgStamp"))
+            got = QStringLiteral("stamp %1 %2, lastStamp %3")
+                      .arg(modProgramSpecific::iStamp)
+                      .arg(w->iStampRotate == 0.0 ? "upright" : "turned")
+                      .arg(stored("lastStamp"));
+        else if (control == QLatin1String("rbStampSize"))
+            got = QStringLiteral("stamp size %1, lastStampSize %2").arg(w->iStampSize).arg(stored("lastStampSize"));
+        else if (control.startsWith(QLatin1String("PictureButton")))
+            got = QStringLiteral("turned %1").arg(w->iStampRotate);
+        else
+            got = QStringLiteral("%1, lastSong %2").arg(w->txtSong->text(), stored("lastSong"));
+        QCOMPARE(got, expect);
+        if (control.contains(QLatin1String("Crayon")))
+            QVERIFY(w->rbCrayon[index]->value());
+        QVERIFY(session.s().playedSounds.empty()); // option controls play no note
+        w->iStampRotate = 0.0;
+        w->changeSong(0);
     }
 
     void shortcutsReachTheirItems_data()
