@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <random>
 
 using namespace mwkit;
 
@@ -156,6 +157,35 @@ private slots:
         QVERIFY(samePixels(w->mBigMap->image(), w->mPict->image()));
         QVERIFY(samePixels(screen.copy(w->mPict->image().rect()), w->mPict->image()));
         QCOMPARE(session.s().playedSounds.size(), notes + 1);
+    }
+
+    void texturedFillSpecklesOnlyTheRegion()
+    {
+        std::mt19937 generator(7);
+        session.s().random = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(generator); };
+        showDocument(w, {roomsPage(w)});
+        useTool("bucket");
+        QTest::mouseClick(w->Canvas2, Qt::LeftButton);
+        w->mColor = colour::rgb(90, 0, 160);
+        const QImage before = w->mPict->image().copy();
+        QVERIFY(w->PaintArea_MouseDown(60, 60));
+        const Difference d = differenceOf(before, w->mPict->image());
+        QVERIFY(kRoomA.contains(d.bounds));
+        const int area = kRoomA.width() * kRoomA.height();
+        // Speckled: each write happens one time in four, and a pixel can be passed more than once.
+        QVERIFY2(d.count > area / 10 && d.count < area * 9 / 10, qPrintable(QString::number(d.count)));
+        for (int y = kRoomA.top(); y <= kRoomA.bottom(); ++y)
+            for (int x = kRoomA.left(); x <= kRoomA.right(); ++x) {
+                const Colour now = pixelAt(w->mPict->image(), {x, y});
+                QVERIFY(now == colour::white || now == w->mColor);
+            }
+        // The tool preview is still recoloured solidly.
+        w->reColorBucket(colour::rgb(0, 200, 0));
+        const QPoint seed(48, 80);
+        QCOMPARE(pixelAt(w->mPictBucket->image(), seed),
+                 multiplied(pixelAt(w->multiBucket->image(), seed), colour::rgb(0, 200, 0)));
+        QTest::mouseClick(w->rFill[0], Qt::LeftButton);
+        session.s().random = nullptr;
     }
 
     void bucketFillsNarrowPassages_data()

@@ -124,6 +124,8 @@ private slots:
         // Fitted to the real (maximised) canvas, not the design size.
         QVERIFY(w->PaintArea->width() > 797 || w->PaintArea->height() > 624);
         QVERIFY(w->mPict->width() == w->PaintArea->width() || w->mPict->height() == w->PaintArea->height());
+        const QImage screen = onScreen(w);
+        QVERIFY(samePixels(screen.copy(w->mBigMap->image().rect()), w->mBigMap->image()));
 
         QCOMPARE(w->mColor, colour::rgb(255, 0, 255));
         QCOMPARE(w->rFill[0]->fillColor(), colour::rgb(255, 0, 255));
