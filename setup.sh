@@ -12,7 +12,7 @@ packages=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libsqlite3-dev libcurl4-openssl-dev
   qt6-qpa-plugins)
 if [ "$mode" = test ]; then
-  packages+=(libopencv-imgproc-dev libbenchmark-dev python3-pil python3-numpy)
+  packages+=(libopencv-imgproc-dev libbenchmark-dev python3-pil python3-numpy tinyproxy)
 fi
 
 missing=()

@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/modUsefulFunctions.h"
+
 #include "app/frmStartup.h"
 #include "app/modVantrel.h"
 #include "platform/Services.h"
@@ -11,7 +13,7 @@ App::App(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Tintabel"));
-    setApplicationVersion(QStringLiteral("%1.%2").arg(TINTABEL_VERSION_MAJOR).arg(TINTABEL_VERSION_MINOR));
+    setApplicationVersion(modUsefulFunctions::programVersion());
     // Windows are hidden and shown by the start-up router; quitting is always explicit.
     setQuitOnLastWindowClosed(false);
 }

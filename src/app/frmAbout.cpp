@@ -51,7 +51,7 @@ frmAbout::frmAbout()
 void frmAbout::eventOpen()
 {
     setWindowTitle(modVantrel::vantrelProgName);
-    txtVersion->setText(QStringLiteral("%1.%2").arg(TINTABEL_VERSION_MAJOR).arg(TINTABEL_VERSION_MINOR));
+    txtVersion->setText(modUsefulFunctions::programVersion());
     txtOwner->setText(modVantrel::vantrelCompany);
     txtWebsite->setText(modVantrel::vantrelWebsiteCaption);
     txtProgramName->setText(modVantrel::vantrelProgName);

@@ -24,7 +24,11 @@ public:
         if (sqlite3_open_v2(path.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(m_db);
             m_db = nullptr;
+            return;
         }
+        // A second copy of the program or a backup tool may hold the lock for a moment:
+        // wait for it rather than forget a setting.
+        sqlite3_busy_timeout(m_db, 1000);
     }
     ~Connection() { sqlite3_close(m_db); }
     Connection(const Connection&) = delete;
@@ -62,26 +66,44 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
-// One creation attempt; a half-made file is removed so a later start tries again.
+const char* const kCreateTable = "CREATE TABLE prefs ( Name TEXT, Value TEXT);";
+
+// One creation attempt. The file is made here as a new file (owner only); only a file this
+// call made is removed again when the table cannot be made, so a later start tries again.
 bool createOnce()
 {
+    QFile file(DBPrefs);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return prefsFileExists(); // someone else made it meanwhile
+    file.close();
     {
-        Connection c(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (c.db()) {
-            QFile::setPermissions(DBPrefs, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            if (sqlite3_exec(c.db(), "CREATE TABLE prefs ( Name TEXT, Value TEXT);", nullptr, nullptr, nullptr) == SQLITE_OK)
-                return true;
-        }
+        Connection c;
+        if (c.db() && sqlite3_exec(c.db(), kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
     }
     QFile::remove(DBPrefs);
     return false;
+}
+
+// A store that is a valid database holding nothing (an empty file is one) gets its table.
+void addTableToEmptyStore()
+{
+    Connection c;
+    Statement count(c.db(), "select count(*) from sqlite_master");
+    if (!count || count.step() != SQLITE_ROW || count.text(0) != QLatin1String("0"))
+        return;
+    sqlite3_exec(c.db(), kCreateTable, nullptr, nullptr, nullptr);
 }
 
 } // namespace
 
 void setDBPaths()
 {
-    const QString folder = QDir(modUsefulFunctions::getPreferences()).filePath(modVantrel::vantrelProgName);
+    const QString folder = modUsefulFunctions::programFolderIn(modUsefulFunctions::getPreferences());
+    if (folder.isEmpty()) {
+        DBPrefs.clear();
+        return;
+    }
     modUsefulFunctions::makeOwnerOnlyFolder(folder);
     DBPrefs = QDir(folder).filePath(QStringLiteral("prefs.rsd"));
 }
@@ -94,8 +116,10 @@ bool prefsFileExists()
 void createDatabase()
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (prefsFileExists())
+        if (prefsFileExists()) {
+            addTableToEmptyStore();
             return;
+        }
         if (!createOnce())
             modLanguages::myMsgBox(QStringLiteral("QUORLAN04"));
     }

@@ -41,12 +41,23 @@ bool makeOwnerOnlyFolder(const QString& path)
     return true;
 }
 
+QString programVersion(const QString& separator)
+{
+    return QString::number(TINTABEL_VERSION_MAJOR) + separator + QString::number(TINTABEL_VERSION_MINOR);
+}
+
+QString programFolderIn(const QString& dataFolder)
+{
+    if (dataFolder.isEmpty() || modVantrel::vantrelProgName.isEmpty())
+        return {};
+    return QDir(dataFolder).filePath(modVantrel::vantrelProgName);
+}
+
 QString getProgramFolder()
 {
-    const QString base = getApplicationData();
-    if (base.isEmpty() || modVantrel::vantrelProgName.isEmpty())
+    const QString folder = programFolderIn(getApplicationData());
+    if (folder.isEmpty())
         return {};
-    const QString folder = QDir(base).filePath(modVantrel::vantrelProgName);
     makeOwnerOnlyFolder(folder);
     return folder;
 }

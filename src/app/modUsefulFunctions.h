@@ -13,10 +13,15 @@ QString getApplicationData();
 QString getPreferences();
 // The all-users application-data folder; the per-user one in the store edition.
 QString getSharedApplicationData();
+// The folder named after the program inside a data folder; empty when either is unknown.
+QString programFolderIn(const QString& dataFolder);
 // The program folder (per-user data folder / program name), created when missing.
 QString getProgramFolder();
 // Creates a folder (and its parents) readable by its owner only; true when it exists.
 bool makeOwnerOnlyFolder(const QString& path);
+
+// The program's version, major and minor joined by the separator ("1.0"; "10" with none).
+QString programVersion(const QString& separator = QStringLiteral("."));
 
 // The number at the start of the text, as an integer (0 when there is none).
 int cInt(const QString& text);

@@ -49,9 +49,9 @@ void eventAppOpen()
     if (!modQuorlan::prefsFileExists())
         modQuorlan::createDatabase();
     modLanguages::aLangList = modLanguages::ListLangs();
-    modLanguages::strLang = modQuorlan::getPrefsData(QStringLiteral("Language"), QStringLiteral("English - English"));
+    modLanguages::strLang = modQuorlan::getPrefsData(QStringLiteral("Language"), modLanguages::defaultLanguageName());
     if (modLanguages::strLang.isEmpty())
-        modLanguages::strLang = QStringLiteral("English - English");
+        modLanguages::strLang = modLanguages::defaultLanguageName();
     modLanguages::LoadLang(modLanguages::strLang);
     modLanguages::LoadHelp(modLanguages::strLang);
 }

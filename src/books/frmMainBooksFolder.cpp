@@ -15,9 +15,8 @@
 namespace {
 QString booksFolderUnder(const QString& dataFolder)
 {
-    if (dataFolder.isEmpty() || modVantrel::vantrelProgName.isEmpty())
-        return {};
-    return QDir(dataFolder).filePath(modVantrel::vantrelProgName + QStringLiteral("/Books"));
+    const QString program = modUsefulFunctions::programFolderIn(dataFolder);
+    return program.isEmpty() ? QString() : QDir(program).filePath(QStringLiteral("Books"));
 }
 
 bool usableFolder(const QString& path)

@@ -93,7 +93,7 @@ void LoadHelpLocal()
     const QString text = QFile::exists(local) ? languageFile::read(local) : QString::fromUtf8(resources::HelpEN());
     if (text.isEmpty())
         return;
-    buildFromGroups(text, QStringLiteral("English - English"), false);
+    buildFromGroups(text, defaultLanguageName(), false);
 }
 
 void LoadHelpLocalNew(const QString& requested)

@@ -1,6 +1,7 @@
 #include "languages/LanguageFile.h"
 #include "languages/modLanguages.h"
 
+#include "app/modUsefulFunctions.h"
 #include "app/modQuorlan.h"
 #include "app/modVantrel.h"
 #include "resources/TextResources.h"
@@ -11,7 +12,7 @@ namespace modLanguages {
 
 QString currentVersionValue()
 {
-    return QString::number(TINTABEL_VERSION_MAJOR) + QString::number(TINTABEL_VERSION_MINOR);
+    return modUsefulFunctions::programVersion(QString());
 }
 
 void createLanguageFiles()
@@ -41,9 +42,9 @@ void createLanguageFiles()
         if (!languageFile::writeWhole(program, programText))
             return;
         modQuorlan::savePrefsData(QStringLiteral("LangVersion"), current);
+        return;
     }
-    // Without both resource texts the files would have to be downloaded from the
-    // translation service; that path arrives with the web fetcher.
+    downloadLanguageFilesAsked(current);
 }
 
 QString googleLangString()

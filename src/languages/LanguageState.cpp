@@ -4,6 +4,12 @@
 
 namespace modLanguages {
 
+const QString& defaultLanguageName()
+{
+    static const QString name = QStringLiteral("English - English");
+    return name;
+}
+
 QString strLang;
 QString strLangShort = QStringLiteral("en");
 QString langVersion = QStringLiteral("0");

@@ -4,6 +4,7 @@
 #include "app/modUsefulFunctions.h"
 #include "languages/modLanguages.h"
 #include "mainwindow/frmMain.h"
+#include "net/WebAddress.h"
 #include "platform/Services.h"
 #include "resources/TextResources.h"
 
@@ -31,7 +32,7 @@ void HelpView::followLink(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     if (scheme.isEmpty() && url.path().isEmpty() && url.hasFragment())
         scrollToAnchor(url.fragment(QUrl::FullyDecoded));
-    else if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    else if (net::isWebAddress(url.toString()))
         platform::services().openUrl(url.toString());
 }
 
@@ -73,12 +74,14 @@ void frmHelp::eventOpen()
         LoadHelp(strLang);
         translateForm(this, prefix);
         openHelpFile();
-    } else if (strLang.compare(QLatin1String("English - English"), Qt::CaseInsensitive) == 0) {
+    } else if (strLang.compare(defaultLanguageName(), Qt::CaseInsensitive) == 0) {
         LoadHelpLocal();
         openHelpFile();
+    } else if (platform::services().okCancel(getCaption(QStringLiteral("MSG_HELPDL"))) && DownloadLanguageHelp()) {
+        LoadHelp(strLang);
+        translateForm(this, prefix);
+        openHelpFile();
     }
-    // Any other language needs the help file from the translation service, which arrives
-    // with the web fetcher; until then the window stays empty.
 }
 
 void frmHelp::openHelpFile()

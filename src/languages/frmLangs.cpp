@@ -7,6 +7,7 @@
 #include "app/modUsefulFunctions.h"
 #include "app/modVantrel.h"
 #include "languages/modLanguages.h"
+#include "net/WebFetch.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "resources/WindowPictures.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 frmLangs* frmLangs::instance()
 {
@@ -65,6 +67,7 @@ frmLangs::frmLangs()
     });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Action(); });
     connect(cmdTrans, &QPushButton::clicked, this, [this] { cmdTrans_Action(); });
+    connect(cmdUpdates, &QPushButton::clicked, this, [this] { cmdUpdates_Action(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
     centreOnScreen();
 }
@@ -106,7 +109,7 @@ void frmLangs::cmbLang_Change()
     m_lastHandled = name;
     if (name.isEmpty())
         return;
-    if (name.compare(QLatin1String("English - English"), Qt::CaseInsensitive) != 0)
+    if (name.compare(modLanguages::defaultLanguageName(), Qt::CaseInsensitive) != 0)
         modLanguages::createLanguageFiles();
     modLanguages::LoadLang(name);
     modLanguages::LoadHelp(name);
@@ -138,6 +141,53 @@ void frmLangs::cmdTrans_Action()
     platform::services().openUrl(platform::services().translationServiceUrl() + QStringLiteral("addtrans.asp?doc_id=")
                                  + QString::number(modProgramSpecific::vantrelLanguageID)
                                  + modLanguages::googleLangString());
+}
+
+void frmLangs::cmdUpdates_Action()
+{
+    using namespace modLanguages;
+    if (!newLangVersion()) {
+        platform::services().messageBox(getCaption(QStringLiteral("MSG_NOUPDATES")));
+        return;
+    }
+    if (!downloadLanguageFiles())
+        return;
+    LoadLang(strLang);
+    LoadHelp(strLang);
+    platform::services().messageBox(getCaption(QStringLiteral("MSG_LANGUAGEUPDATE")) + QLatin1Char(' ') + langVersion
+                                    + QLatin1Char('.'));
+}
+
+namespace {
+// Major and minor number of a version text "major.minor[...]"; none unless both are numbers.
+std::optional<std::pair<int, int>> versionNumbers(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return std::nullopt;
+    bool majorOk = false;
+    bool minorOk = false;
+    const int major = parts[0].toInt(&majorOk);
+    const int minor = parts[1].toInt(&minorOk);
+    if (!majorOk || !minorOk)
+        return std::nullopt;
+    return std::make_pair(major, minor);
+}
+} // namespace
+
+bool frmLangs::newLangVersion()
+{
+    const QString reply = modUsefulFunctions::getURLSource(modLanguages::versionCheckAddress(), nullptr, 0, 30);
+    const qsizetype bar = reply.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return false;
+    const auto server = versionNumbers(reply.left(bar));
+    const auto local = versionNumbers(modLanguages::langVersion);
+    if (!server || !local)
+        return false;
+    if (local->first < server->first)
+        return true;
+    return local->second < server->second;
 }
 
 void frmLangs::PushButton2_Action()

@@ -19,6 +19,9 @@ public:
     void cmbLang_Change();
     void cmdOK_Action();
     void cmdTrans_Action();
+    void cmdUpdates_Action();
+    // Whether the translation service holds a newer program language file.
+    bool newLangVersion();
     void PushButton2_Action();
     bool getLanguageFiles() { return false; }
 

@@ -26,6 +26,9 @@ extern QString frmCallingName;
 // Back to the start values (for tests).
 void resetState();
 
+// The language used when none was chosen: "English - English".
+const QString& defaultLanguageName();
+
 // Built-in English messages.
 void setMessages();
 QString getMessage(const QString& key);
@@ -49,6 +52,17 @@ const QStringList& builtInLanguageNames();
 QString currentVersionValue();
 void createLanguageFiles();
 QString googleLangString();
+
+// Downloads from the translation service; each true when its file was written.
+bool downloadLanguageShared();
+bool DownloadLanguageLocal();
+bool DownloadLanguageHelp();
+// The update sequence: true when no step failed.
+bool downloadLanguageFiles();
+// Asks the user, then fetches the missing files; "LangVersion" stored when none failed.
+void downloadLanguageFilesAsked(const QString& current);
+// The address that asks the service for the newest program language file's version.
+QString versionCheckAddress();
 
 // Help pages.
 void LoadHelp(const QString& name);

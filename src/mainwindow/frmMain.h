@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramHooks.h"
+#include "net/modBanner.h"
 #include "platform/Controls.h"
 #include "platform/Picture.h"
 #include "platform/Window.h"
@@ -41,6 +42,8 @@ public:
     void initListColumns();
     void showControls(const QString& name);
     void tbMain_Action(const QString& itemName);
+    // The controls the brand banners place and fill.
+    modBanner::BannerControls bannerControls() const;
     // Arrow keys turn the stamp; the key is never consumed.
     bool Event_KeyDown(int key);
 

@@ -27,6 +27,8 @@ void frmMain::CreateControls()
     timBanner = new QTimer(this);
     timBanner->setObjectName(QStringLiteral("timBanner"));
     timBanner->setInterval(1000);
+    connect(timBanner, &QTimer::timeout, this, [this] { modBanner::handleTimBanner(bannerControls()); });
+    connect(imgBanner, &ImageWell::mouseDown, this, [] { modBanner::handleBannerMousedown(); });
     timLoad = new QTimer(this);
     timLoad->setObjectName(QStringLiteral("timLoad"));
     timLoad->setInterval(250);
@@ -57,6 +59,11 @@ void frmMain::CreateControls()
     anchors::lock(grpColors, anchors::Left | anchors::Top | anchors::Bottom);
     createToolPanels(grpControls);
     createColourGroup(grpColors);
+}
+
+modBanner::BannerControls frmMain::bannerControls() const
+{
+    return {m_content, Frame1, imgBanner, txtStatus};
 }
 
 void frmMain::createToolPanels(QWidget* group)

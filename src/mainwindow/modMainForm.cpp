@@ -9,6 +9,7 @@
 #include "languages/modLanguages.h"
 #include "mainwindow/Toolbar1.h"
 #include "mainwindow/frmMain.h"
+#include "net/modBanner.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -81,10 +82,7 @@ void initMainForm()
 
     if (!vantrelBannerFull)
         vantrelBanner = false;
-    // The banner list and its rotation arrive with the online features; while the banner is
-    // switched off (as in this edition) the image stays hidden and no request is made.
-    if (!vantrelBanner)
-        window->imgBanner->setVisible(false);
+    modBanner::startBanners(window->bannerControls(), window->timBanner);
     hideFileMenu();
 }
 

@@ -19,9 +19,24 @@ public:
         parent->installEventFilter(this);
     }
 
+    // A control locked again replaces its earlier record.
     void add(QWidget* control, int locks)
     {
-        m_items.push_back({control, locks, control->geometry(), control->geometry()});
+        const Item item{control, locks, control->geometry(), control->geometry()};
+        for (Item& it : m_items)
+            if (it.control == control) {
+                it = item;
+                return;
+            }
+        m_items.push_back(item);
+    }
+
+    int locksOf(const QWidget* control) const
+    {
+        for (const Item& it : m_items)
+            if (it.control == control)
+                return it.locks;
+        return 0;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -73,15 +88,29 @@ private:
 
 } // namespace
 
+namespace {
+Keeper* keeperOf(const QWidget* control)
+{
+    QWidget* parent = control->parentWidget();
+    return parent ? static_cast<Keeper*>(parent->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)) : nullptr;
+}
+} // namespace
+
 void lock(QWidget* control, int locks)
 {
     QWidget* parent = control->parentWidget();
     if (!parent)
         return;
-    auto* keeper = static_cast<Keeper*>(parent->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+    Keeper* keeper = keeperOf(control);
     if (!keeper)
         keeper = new Keeper(parent);
     keeper->add(control, locks);
+}
+
+int locks(const QWidget* control)
+{
+    const Keeper* keeper = keeperOf(control);
+    return keeper ? keeper->locksOf(control) : 0;
 }
 
 } // namespace anchors

@@ -14,6 +14,12 @@ void ImageWell::setImage(PicturePtr picture)
     update();
 }
 
+void ImageWell::mousePressEvent(QMouseEvent* e)
+{
+    emit mouseDown(int(e->position().x()), int(e->position().y()));
+    QWidget::mousePressEvent(e);
+}
+
 void ImageWell::paintEvent(QPaintEvent*)
 {
     if (!m_picture)

@@ -15,8 +15,12 @@ public:
     void setImage(PicturePtr picture);
     const PicturePtr& image() const { return m_picture; }
 
+signals:
+    void mouseDown(int x, int y);
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
 
 private:
     PicturePtr m_picture;

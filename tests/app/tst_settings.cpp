@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtTest>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace modQuorlan;
 
@@ -152,6 +153,55 @@ private slots:
             QCOMPARE(f.readAll(), before);
         }
         QVERIFY(s->messages.isEmpty());
+    }
+
+    void emptyStoreGetsItsTableAndOthersAreLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("gainsTable");
+        QTest::newRow("empty file") << QByteArray() << true;
+        QTest::newRow("not a database") << QByteArray(4096, 'x') << false;
+    }
+
+    void emptyStoreGetsItsTableAndOthersAreLeftAlone()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, gainsTable);
+        ScopedTestServices s;
+        makeStore(*s);
+        QFile f(DBPrefs);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contents);
+        f.close();
+        createDatabase();
+        savePrefsData("Language", "French - Français");
+        QCOMPARE(getPrefsData("Language", "none"), gainsTable ? QString::fromUtf8("French - Français") : QString());
+        if (!gainsTable) {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), contents);
+        }
+        QVERIFY(s->messages.isEmpty());
+    }
+
+    void aBrieflyLockedStoreIsWaitedFor()
+    {
+        ScopedTestServices s;
+        makeStore(*s);
+        savePrefsData("UserAgreement2", "True");
+        sqlite3* holder = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(DBPrefs).constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread release([holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        // Another program holds the lock for a moment: the agreement is not forgotten and
+        // the write is not lost.
+        QCOMPARE(getPrefsData("UserAgreement2", ""), QStringLiteral("True"));
+        savePrefsData("lastColorR", "12");
+        release.join();
+        sqlite3_close(holder);
+        QCOMPARE(getPrefsData("lastColorR", ""), QStringLiteral("12"));
     }
 
     void failedCreationIsReportedTwiceAndLeavesNoFile()

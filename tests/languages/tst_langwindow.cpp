@@ -181,7 +181,9 @@ private slots:
         QCOMPARE(QFile::exists(programLanguageFile()), filesKept);
         QCOMPARE(QFile::exists(sharedLanguageFile()), filesKept);
         QCOMPARE(QFile::exists(helpFile()), filesKept);
-        QVERIFY(s().messages.isEmpty());
+        // Another language needs downloads here, which first ask for the network.
+        QCOMPARE(s().messages, filesKept ? QStringList()
+                                         : QStringList{"Please connect to the internet, then press OK to download languages."});
     }
 
     void okStoresTheChoice_data()

@@ -5,6 +5,7 @@
 #include "app/modQuorlan.h"
 #include "app/modVantrel.h"
 #include "languages/modLanguages.h"
+#include "net/modBanner.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -22,6 +23,7 @@ void resetProgramState()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     modVantrel::resetBrand();
     modLanguages::resetState();
+    modBanner::resetState();
     modQuorlan::DBPrefs.clear();
     modIcons::aIconArray.clear();
     frmStartup::instance()->reset();

@@ -1,0 +1,237 @@
+#include "net/WebFetch.h"
+
+#include "app/modQuorlan.h"
+#include "app/modUsefulFunctions.h"
+#include "languages/modLanguages.h"
+#include "net/HttpGet.h"
+#include "net/WebAddress.h"
+#include "net/frmProxy.h"
+#include "platform/Services.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPlainTextEdit>
+
+namespace modUsefulFunctions {
+
+namespace {
+
+const QString kConnectionError = QStringLiteral("Connection Error");
+bool s_busy = false;
+
+// Marks the one fetch on its way and shows the wait.
+class FetchScope {
+public:
+    FetchScope()
+    {
+        s_busy = true;
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~FetchScope()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+        s_busy = false;
+    }
+    FetchScope(const FetchScope&) = delete;
+    FetchScope& operator=(const FetchScope&) = delete;
+};
+
+// A manual proxy's host: a plain name or address, nothing a URL parser could read more into.
+bool isPlainHost(const QString& host)
+{
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')) && host.size() > 2) {
+        for (const QChar c : host.mid(1, host.size() - 2))
+            if (!(c.isDigit() || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')) || c == QLatin1Char(':') || c == QLatin1Char('.')))
+                return false;
+        return true;
+    }
+    for (const QChar c : host) {
+        const char a = c.toLatin1();
+        const bool ok = (a >= 'a' && a <= 'z') || (a >= 'A' && a <= 'Z') || (a >= '0' && a <= '9') || a == '.' || a == '-'
+            || a == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+struct Level {
+    QPlainTextEdit* log;
+    int timeout;
+    net::Clock::time_point deadline;
+    qint64 maxBytes;
+    bool picture;
+};
+
+struct Outcome {
+    QString text;
+    QByteArray body;
+    bool ok = false;
+    PicturePtr picture;
+};
+
+// A picture only from a complete 200 reply, of an allowed format and size.
+PicturePtr decodePicture(const QByteArray& body)
+{
+    QBuffer buffer;
+    buffer.setData(body);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format().toLower();
+    if (format != "png" && format != "jpeg" && format != "jpg" && format != "gif")
+        return nullptr;
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > kMaxPictureSide
+        || size.height() > kMaxPictureSide)
+        return nullptr;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return nullptr;
+    return Picture::fromImage(image);
+}
+
+Outcome fetchLevel(QString address, const Level& level, int redirects)
+{
+    if (!level.picture)
+        address.replace(QLatin1Char(' '), QLatin1String("%20"));
+
+    const auto [useProxy, server, port, useAuth, user, password] = proxySettings();
+    net::Proxy proxy;
+    bool proxyUsable = true;
+    if (useProxy) {
+        outputToTextarea(QStringLiteral("Proxy Server: ") + server, level.log);
+        outputToTextarea(QStringLiteral("Proxy Port: ") + QString::number(port), level.log);
+        if (useAuth)
+            outputToTextarea(QStringLiteral("Proxy Authorization: Basic ********"), level.log);
+        if (!server.isEmpty()) {
+            proxyUsable = isPlainHost(server) && port >= 1 && port <= 65535;
+            proxy = net::Proxy{server, port, useAuth, user, password};
+        }
+    } else {
+        outputToTextarea(QStringLiteral("Proxy: None"), level.log);
+    }
+
+    Outcome out;
+    QString logged;
+    if (!proxyUsable || !net::isWebAddress(address)) {
+        out.text = kConnectionError;
+        logged = out.text;
+    } else {
+        const auto timeout = std::chrono::milliseconds(qint64(level.timeout) * 1000);
+        const net::HttpReply reply = net::httpGet(address.toUtf8(), proxy, timeout, level.deadline, level.maxBytes);
+        if (reply.status == 407 || reply.connectCode == 407) {
+            platform::services().messageBox(modLanguages::getCaption(QStringLiteral("MSG_CONNECTION03")));
+            out.text = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION04"));
+            logged = out.text;
+            frmProxy::instance()->Show();
+        } else if (!reply.complete) {
+            out.text = kConnectionError;
+            logged = out.text;
+        } else if (reply.status == 301 || reply.status == 302) {
+            const QString next = QString::fromUtf8(reply.location);
+            if (next.compare(address, Qt::CaseInsensitive) == 0) {
+                out.text = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION02"));
+                logged = out.text;
+            } else if (redirects < 10) {
+                out = fetchLevel(next, level, redirects + 1);
+                logged = level.picture ? QString() : out.text;
+            } else {
+                out.text = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION01"));
+                logged = out.text;
+            }
+        } else {
+            out.body = reply.body;
+            out.text = QString::fromUtf8(reply.body);
+            out.ok = reply.status == 200;
+            logged = out.text;
+            if (level.picture && out.ok)
+                out.picture = decodePicture(reply.body);
+        }
+    }
+    outputToTextarea(QString(), level.log);
+    outputToTextarea(QString(), level.log);
+    outputToTextarea(logged, level.log);
+    return out;
+}
+
+Outcome fetchTop(const QString& address, QPlainTextEdit* log, int redirects, int timeoutSeconds, bool picture)
+{
+    // A fetch started while another waits (say, from a tick during its message box)
+    // sends nothing and shows nothing.
+    if (s_busy)
+        return Outcome{kConnectionError, {}, false, nullptr};
+    FetchScope scope;
+    const int timeout = std::max(1, timeoutSeconds);
+    const Level level{log, timeout, net::Clock::now() + std::chrono::seconds(2 * timeout),
+                      picture ? kMaxPictureReply : kMaxTextReply, picture};
+    return fetchLevel(address, level, std::max(0, redirects));
+}
+
+} // namespace
+
+WebReply fetchURL(const QString& address, QPlainTextEdit* log, int timeoutSeconds)
+{
+    Outcome out = fetchTop(address, log, 0, timeoutSeconds, false);
+    return WebReply{out.text, out.body, out.ok};
+}
+
+QString getURLSource(const QString& address, QPlainTextEdit* log, int redirects, int timeoutSeconds)
+{
+    return fetchTop(address, log, redirects, timeoutSeconds, false).text;
+}
+
+PicturePtr getPictureSource(const QString& address, QPlainTextEdit* log, int redirects, int timeoutSeconds)
+{
+    return fetchTop(address, log, redirects, timeoutSeconds, true).picture;
+}
+
+void getProxySettings(bool& useProxy, QString& server, int& port, bool& useAuth, QString& user, QString& password)
+{
+    useAuth = modQuorlan::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False"))
+                  .compare(QLatin1String("True"), Qt::CaseInsensitive)
+        == 0;
+    user = modQuorlan::getPrefsData(QStringLiteral("sProxyUser"), QString());
+    password = modQuorlan::getPrefsData(QStringLiteral("sProxyPass"), QString());
+    const QString mode = modQuorlan::getPrefsData(QStringLiteral("iProxy"), QStringLiteral("1"));
+    if (mode == QLatin1String("0") || mode == QLatin1String("1")) {
+        useProxy = false;
+    } else if (mode == QLatin1String("3")) {
+        useProxy = true;
+        server = modQuorlan::getPrefsData(QStringLiteral("sProxyServer"), QString());
+        port = cInt(modQuorlan::getPrefsData(QStringLiteral("iProxyPort"), QStringLiteral("80")));
+        useAuth = cBool(modQuorlan::getPrefsData(QStringLiteral("bProxyAuth"), QStringLiteral("False")));
+    }
+}
+
+ProxySettings proxySettings()
+{
+    ProxySettings p;
+    getProxySettings(p.useProxy, p.server, p.port, p.useAuth, p.user, p.password);
+    return p;
+}
+
+bool isConnected()
+{
+    return platform::services().networkAvailable();
+}
+
+void outputToTextarea(const QString& line, QPlainTextEdit* log)
+{
+    if (!log)
+        return;
+    // Appended as plain text at the end, whatever the user did to the area.
+    QTextCursor end(log->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(line + QLatin1Char('\n'));
+}
+
+bool fetchInProgress()
+{
+    return s_busy;
+}
+
+} // namespace modUsefulFunctions
