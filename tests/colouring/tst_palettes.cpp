@@ -8,18 +8,6 @@
 
 using namespace mwkit;
 
-namespace {
-QString stored(const char* key)
-{
-    return modQuorlan::getPrefsData(QString::fromLatin1(key), QStringLiteral("<none>"));
-}
-
-QString toolOf(const frmMain* w)
-{
-    return w->bBucket ? "bucket" : w->bCrayon ? "crayon" : w->bStamp ? "stamp" : "";
-}
-} // namespace
-
 class TestPalettes : public QObject {
     Q_OBJECT
     Session session;

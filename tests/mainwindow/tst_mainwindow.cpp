@@ -23,11 +23,6 @@
 using namespace mwkit;
 
 namespace {
-QString stored(const char* key)
-{
-    return modQuorlan::getPrefsData(QString::fromLatin1(key), QStringLiteral("<none>"));
-}
-
 bool shown(QWidget* window)
 {
     return window && window->isVisible();
@@ -40,11 +35,6 @@ QAction* menuItem(frmMain* w, const QString& name)
             if (item->objectName() == name)
                 return item;
     return nullptr;
-}
-
-QString toolOf(const frmMain* w)
-{
-    return QStringLiteral("%1%2%3").arg(w->bBucket ? "bucket" : "").arg(w->bCrayon ? "crayon" : "").arg(w->bStamp ? "stamp" : "");
 }
 
 // What the routed commands change, as key=value pairs.

@@ -5,6 +5,7 @@
 
 #include "ProgramState.h"
 #include "TestServices.h"
+#include "app/modQuorlan.h"
 #include "app/modVantrel.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Widgets.h"
@@ -121,6 +122,18 @@ inline Colour multiplied(Colour paper, Colour c)
 {
     return colour::rgb(colour::red(paper) * colour::red(c) / 255, colour::green(paper) * colour::green(c) / 255,
                        colour::blue(paper) * colour::blue(c) / 255);
+}
+
+// A stored setting, "<none>" when it was never stored.
+inline QString stored(const char* key)
+{
+    return modQuorlan::getPrefsData(QString::fromLatin1(key), QStringLiteral("<none>"));
+}
+
+// The active tool: "bucket", "crayon" or "stamp" (several when more flags are set).
+inline QString toolOf(const frmMain* w)
+{
+    return QStringLiteral("%1%2%3").arg(w->bBucket ? "bucket" : "", w->bCrayon ? "crayon" : "", w->bStamp ? "stamp" : "");
 }
 
 // Owns the services and the window for the whole test executable.
