@@ -9,6 +9,7 @@
 #include "resources/BookResources.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -48,14 +49,14 @@ QByteArray pngChunk(const char* type, const QByteArray& data)
     return chunk + body + crc;
 }
 
-// A small PNG file that declares the given size (8-bit grey) and holds almost no data.
-QByteArray pngDeclaring(quint32 width, quint32 height)
+// A small PNG file that declares the given size (8-bit grey, or RGB) and holds almost no data.
+QByteArray pngDeclaring(quint32 width, quint32 height, bool rgb = false)
 {
     QByteArray header(13, '\0');
     qToBigEndian<quint32>(width, header.data());
     qToBigEndian<quint32>(height, header.data() + 4);
     header[8] = 8; // bit depth
-    header[9] = 0; // grey
+    header[9] = rgb ? 2 : 0;
     QByteArray idat = qCompress(QByteArray(64, '\0')).mid(4); // zlib stream without Qt's length
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", idat)
         + pngChunk("IEND", {});
@@ -367,6 +368,45 @@ private slots:
         QVERIFY(!w->mPict && !w->mBigMap);
         w->goForward();
         QVERIFY(!w->mPict);
+    }
+
+    // A few kilobytes declaring a picture just under the page limit but beyond the toolkit's
+    // usual allocation limit: decoded at the canvas's size, never at the declared one.
+    void pageBeyondTheAllocationLimitIsDecodedFitted()
+    {
+        auto peak = [] {
+            const QList<QByteArray> lines = readFile(QStringLiteral("/proc/self/status")).split('\n');
+            for (const QByteArray& line : lines)
+                if (line.startsWith("VmPeak:"))
+                    return line.mid(7).trimmed().split(' ').value(0).toLongLong() / 1024; // MB
+            return -1LL;
+        };
+        const qint64 before = peak();
+        QVERIFY(before > 0);
+        const QByteArray hostile = pngDeclaring(9999, 9999, true);
+        QVERIFY(hostile.size() < 4096);
+        w->ImageArray = {hostile};
+        w->ImageTempArray = {QByteArray()};
+        w->iImageArray = 0;
+        w->LoadImageFromArray(0);
+        QVERIFY(!w->mPict); // its data ends long before its rows do
+        QVERIFY2(peak() - before < 100, qPrintable(QStringLiteral("peak grew by %1 MB").arg(peak() - before)));
+
+        // A real page beyond the limit is shown, fitted, not dropped: left red, right blue.
+        QImage page(1200, 1000, QImage::Format_RGB32);
+        page.fill(qRgb(0, 0, 255));
+        QPainter(&page).fillRect(0, 0, 600, 1000, QColor(255, 0, 0));
+        const int limit = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(2); // MB: 1200 x 1000 is beyond it
+        auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+        w->ImageArray = {pngOf(page)};
+        w->LoadImageFromArray(0);
+        QVERIFY(w->mPict && w->oPict && w->pPict);
+        const QSize fitted = page.size().scaled(w->PaintArea->size(), Qt::KeepAspectRatio);
+        QVERIFY(qAbs(w->mPict->width() - fitted.width()) <= 1 && qAbs(w->mPict->height() - fitted.height()) <= 1);
+        const int y = w->mPict->height() / 2;
+        QCOMPARE(pixelAt(w->mPict->image(), {w->mPict->width() / 4, y}), colour::rgb(255, 0, 0));
+        QCOMPARE(pixelAt(w->mPict->image(), {w->mPict->width() * 3 / 4, y}), colour::rgb(0, 0, 255));
     }
 
     void booksFolderFallsBack_data()
