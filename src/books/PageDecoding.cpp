@@ -22,7 +22,17 @@ private:
     int m_saved;
 };
 
-QImage read(const QByteArray& bytes)
+// More than the toolkit allows for one picture, at four bytes a pixel.
+bool beyondAllocationLimit(QSize declared)
+{
+    const qint64 limitMB = QImageReader::allocationLimit();
+    return limitMB > 0 && qint64(declared.width()) * declared.height() * 4 > limitMB * 1024 * 1024;
+}
+
+// Reads the picture; one that is too large for the toolkit's limit is decoded straight at its
+// fit into the box (when given and the format can), so a small file that declares a huge
+// picture never makes the program hold one.
+QImage read(const QByteArray& bytes, QSize box = {})
 {
     if (bytes.isEmpty())
         return {};
@@ -34,6 +44,11 @@ QImage read(const QByteArray& bytes)
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxPagePixels)
         return {};
+    if (declared.isValid() && box.isValid() && beyondAllocationLimit(declared)
+        && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        reader.setScaledSize(declared.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        return reader.read();
+    }
     AllocationLimitLifted lifted;
     return reader.read();
 }
@@ -46,7 +61,7 @@ PicturePtr decode(const QByteArray& bytes)
 
 PicturePtr decodeFitted(const QByteArray& bytes, QSize box)
 {
-    const QImage image = read(bytes);
+    const QImage image = read(bytes, box);
     if (image.isNull())
         return nullptr;
     return modUsefulFunctions::resizeImage(image, box.width(), box.height(), true, box.width(), box.height());

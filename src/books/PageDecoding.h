@@ -12,7 +12,8 @@ constexpr qint64 kMaxPagePixels = 100'000'000;
 
 // Decodes a page picture from memory and fits it into the box keeping its proportions
 // (one decode, one fit). A picture too large for the toolkit's usual allocation limit is
-// still decoded; one declaring more than kMaxPagePixels, or no picture at all, gives null.
+// decoded straight at its fitted size where the format allows, else whole; one declaring
+// more than kMaxPagePixels, or no picture at all, gives null.
 PicturePtr decodeFitted(const QByteArray& bytes, QSize box);
 
 // Decodes from memory without fitting, under the same size rule.

@@ -32,15 +32,19 @@ void frmMain::createBookFolder()
 {
     using modColoringbook::BookFolder;
     BookFolder = booksFolderUnder(modUsefulFunctions::getSharedApplicationData());
-    if (BookFolder.isEmpty() || usableFolder(BookFolder))
+    if (usableFolder(BookFolder))
         return;
-    // Ordinary users cannot write the shared folder: their own folder serves instead.
+    // Ordinary users cannot write the shared folder (or there is none): their own folder
+    // serves instead, silently.
     const QString own = booksFolderUnder(modUsefulFunctions::getApplicationData());
     if (usableFolder(own)) {
         BookFolder = own;
         return;
     }
-    platform::services().messageBox(QStringLiteral("Could not create book folder at ") + QDir::toNativeSeparators(BookFolder));
+    // No folder at all is reported once, when the default books are written.
+    if (!BookFolder.isEmpty())
+        platform::services().messageBox(QStringLiteral("Could not create book folder at ")
+                                        + QDir::toNativeSeparators(BookFolder));
 }
 
 void frmMain::copyDefaultBooks()
@@ -56,6 +60,12 @@ void frmMain::copyDefaultBooks()
         {"CBSpace.cb", CBSpace},         {"CBStainedGlass.cb", CBStainedglass},
         {"CBSymmetry.cb", CBSymmetry},
     };
+    if (modColoringbook::BookFolder.isEmpty()) {
+        // One message for the whole set, not one per book.
+        platform::services().messageBox(
+            QStringLiteral("Error creating default coloring books.  Check your account permissions."));
+        return;
+    }
     for (const auto& [name, contents] : books) {
         const QString fileName = QString::fromLatin1(name);
         writebook(fileName, contents(), fileName == QLatin1String("CBSpace.cb"));

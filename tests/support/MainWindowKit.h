@@ -1,0 +1,159 @@
+#pragma once
+
+// The main window driven offscreen: one window per test executable, opened on the test's
+// folders with the committed resources, and small pages drawn by the tests.
+
+#include "ProgramState.h"
+#include "TestServices.h"
+#include "app/modQuorlan.h"
+#include "app/modVantrel.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Widgets.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <functional>
+#include <memory>
+
+namespace mwkit {
+
+// A fresh program start (brand, messages, settings store in the test's folders) and the
+// main window opened on it. Resource items are read once per process, so the resources
+// folder is the committed one from the first call on.
+inline frmMain* openMainWindow(TestServices& s)
+{
+    s.resources = sourceResourcesFolder();
+    resetProgramState();
+    modVantrel::eventAppOpen();
+    return frmMain::instance();
+}
+
+inline QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A white page of the canvas's size, so it is shown pixel for pixel; the drawing is done
+// without smoothing, in black unless the painter is told otherwise.
+inline QImage canvasPage(const frmMain* w, const std::function<void(QPainter&)>& draw = {})
+{
+    QImage page(w->PaintArea->size(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    if (draw) {
+        QPainter p(&page);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        draw(p);
+    }
+    return page;
+}
+
+// A rectangular room: its inside filled with the paper colour, a two-pixel black wall.
+inline void drawRoom(QPainter& p, const QRect& inside, QColor paper = Qt::white)
+{
+    p.fillRect(inside.adjusted(-2, -2, 2, 2), Qt::black);
+    p.fillRect(inside, paper);
+}
+
+// Makes these pages the open document and shows the first, as opening a book does.
+inline void showDocument(frmMain* w, const QList<QImage>& pages)
+{
+    w->ImageArray.clear();
+    for (const QImage& page : pages)
+        w->ImageArray << pngOf(page);
+    w->ImageTempArray = QList<QByteArray>(w->ImageArray.size());
+    w->iImageArray = 0;
+    w->LoadImageFromArray(0);
+    w->resetUndo();
+}
+
+inline QImage rgb32(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// What the canvas widget shows, as 0x00RRGGBB per pixel.
+inline QImage onScreen(frmMain* w)
+{
+    return rgb32(w->PaintArea->grab().toImage());
+}
+
+inline Colour pixelAt(const QImage& image, QPoint p)
+{
+    return colour::of(reinterpret_cast<const QRgb*>(image.constScanLine(p.y()))[p.x()]);
+}
+
+// The pixels where two pictures of one size differ, as their bounding rectangle, and their
+// number.
+struct Difference {
+    QRect bounds;
+    int count = 0;
+};
+
+inline Difference differenceOf(const QImage& a, const QImage& b)
+{
+    const QImage x = rgb32(a);
+    const QImage y = rgb32(b);
+    Difference d;
+    for (int row = 0; row < x.height(); ++row) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if (colour::of(p[col]) != colour::of(q[col])) {
+                d.bounds |= QRect(col, row, 1, 1);
+                ++d.count;
+            }
+    }
+    return d;
+}
+
+// Same pixels (alpha ignored).
+inline bool samePixels(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() && differenceOf(a, b).count == 0;
+}
+
+// Per channel a times b divided by 255, truncated: the colour a bucket writes on paper.
+inline Colour multiplied(Colour paper, Colour c)
+{
+    return colour::rgb(colour::red(paper) * colour::red(c) / 255, colour::green(paper) * colour::green(c) / 255,
+                       colour::blue(paper) * colour::blue(c) / 255);
+}
+
+// A stored setting, "<none>" when it was never stored.
+inline QString stored(const char* key)
+{
+    return modQuorlan::getPrefsData(QString::fromLatin1(key), QStringLiteral("<none>"));
+}
+
+// The active tool: "bucket", "crayon" or "stamp" (several when more flags are set).
+inline QString toolOf(const frmMain* w)
+{
+    return QStringLiteral("%1%2%3").arg(w->bBucket ? "bucket" : "", w->bCrayon ? "crayon" : "", w->bStamp ? "stamp" : "");
+}
+
+// Owns the services and the window for the whole test executable.
+struct Session {
+    std::unique_ptr<ScopedTestServices> services;
+    frmMain* window = nullptr;
+
+    frmMain* open()
+    {
+        services = std::make_unique<ScopedTestServices>();
+        window = openMainWindow(**services);
+        return window;
+    }
+    void close()
+    {
+        resetProgramState();
+        window = nullptr;
+        services.reset();
+    }
+    TestServices& s() { return **services; }
+};
+
+} // namespace mwkit
