@@ -2,6 +2,8 @@
 
 #include "platform/Picture.h"
 
+#include <QRect>
+
 #include <functional>
 #include <vector>
 
@@ -44,6 +46,9 @@ public:
 
     // How often the stack had to grow since the engine was made.
     int stackGrowths() const { return m_stackGrowths; }
+    // The rectangle of the picture the last bucket fill may have written (null when it
+    // wrote nothing), so that only that part needs copying and showing again.
+    QRect lastFillBounds() const { return m_bounds; }
 
     void Fill(int x, int y, Colour fillColour, Colour seedColour, Picture& picture, const Picture& mask,
               bool tint, bool speckle);
@@ -86,4 +91,6 @@ private:
 
     RandomSource m_random;
     int m_stackGrowths = 0;
+    QRect m_bounds;
+    int m_left = 0, m_right = -1, m_top = 0, m_bottom = -1;
 };

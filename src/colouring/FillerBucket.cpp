@@ -187,6 +187,7 @@ void Filler::FillNew4(int x, int y, Colour fillColour, Colour seedColour, Pictur
                       const Picture& paper, int border)
 {
     mHeight = picture.height();
+    m_bounds = QRect();
     if (x < 0 || x >= picture.width() || y < 0 || y >= picture.height())
         return;
     if (picture.image().depth() != 32 || mask.image().depth() != 32 || paper.image().depth() != 32)
@@ -200,10 +201,16 @@ void Filler::FillNew4(int x, int y, Colour fillColour, Colour seedColour, Pictur
         return;
     const bool covered = mask.width() >= picture.width() && mask.height() >= picture.height()
         && paper.width() >= picture.width() && paper.height() >= picture.height();
+    m_left = picture.width();
+    m_right = -1;
+    m_top = picture.height();
+    m_bottom = -1;
     if (covered)
         fillNew4<false>(x, y, fillColour & rgbMask, picture, mask, paper, border);
     else
         fillNew4<true>(x, y, fillColour & rgbMask, picture, mask, paper, border);
+    if (m_right >= m_left)
+        m_bounds = QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)) & picture.image().rect();
 }
 
 // A scanline flood over the open pixels 4-connected to the seed. Each entry asks for its
@@ -311,6 +318,10 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             --x;
         }
 
+        m_left = std::min(m_left, x - border);
+        m_top = std::min(m_top, row);
+        m_bottom = std::max(m_bottom, row);
+
         // When the left scan passed the left end, its run goes on rightwards; otherwise
         // the entry starts with a skip.
         bool inRun = x < x1;
@@ -368,5 +379,6 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                 break;
             l = x;
         }
+        m_right = std::max(m_right, x + border);
     }
 }

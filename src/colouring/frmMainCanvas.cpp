@@ -40,7 +40,7 @@ bool frmMain::PaintArea_MouseDown(int x, int y)
             return false;
         const Colour old = colour::of(mPict->constScanLine(y)[x]);
         mFiller->FillNew4(x, y, mColor, old, mPict, oPict, pPict, kBucketBorder);
-        changed = mPict->image().rect();
+        changed = mFiller->lastFillBounds();
     } else if (bStamp) {
         const int slot = modProgramSpecific::iStamp + 1;
         changed = drawStamp(x, y, mPict, modProgramSpecific::pStamps[slot], modProgramSpecific::pMasks[slot], iStampSize);
@@ -78,6 +78,12 @@ void frmMain::paintCanvas(QPainter& painter, const QRect&)
         painter.drawImage(QPoint(0, 0), mBigMap->image());
 }
 
+void frmMain::UpdateBigMap()
+{
+    if (mPict)
+        UpdateBigMap(mPict->image().rect());
+}
+
 void frmMain::UpdateBigMap(const QRect& changed)
 {
     if (!mPict)
@@ -99,9 +105,7 @@ void frmMain::UpdateBigMap(const QRect& changed)
         painter.drawImage(mBigMap->image().rect(), mPict->image());
         return;
     }
-    QRect area = mPict->image().rect();
-    if (!changed.isNull())
-        area &= changed;
+    const QRect area = mPict->image().rect() & changed;
     if (area.isEmpty())
         return;
     const size_t bytes = size_t(area.width()) * sizeof(QRgb);

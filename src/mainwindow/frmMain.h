@@ -70,8 +70,9 @@ public:
     bool PaintArea_MouseDown(int x, int y);
     void PaintArea_MouseDrag(int x, int y);
     void PaintArea_MouseUp(int x, int y);
-    // Refreshes the display copy from the working picture, only within rect when given.
-    void UpdateBigMap(const QRect& changed = {});
+    // Refreshes the display copy from the working picture: all of it, or only what changed.
+    void UpdateBigMap();
+    void UpdateBigMap(const QRect& changed);
     void addUndo();
     void addRedo();
     void loadUndo();
