@@ -3,6 +3,7 @@
 #include "../languages/LangTestKit.h"
 #include "NetTestKit.h"
 
+#include "mainwindow/frmMain.h"
 #include "net/WebFetch.h"
 #include "net/modBanner.h"
 #include "platform/Anchors.h"
@@ -328,6 +329,36 @@ private slots:
         QCOMPARE(stage.image->image()->width(), 6);
         QTest::mouseClick(stage.image, Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(s->openedUrls, (QStringList{"https://a.example/", "https://b.example/"}));
+    }
+
+    // A brand with full banners: the main window's open shows the first banner beside the
+    // frame, its timer rotates them and a press on the banner opens its link.
+    void mainWindowShowsRotatesAndOpensBanners()
+    {
+        ScopedTestServices s;
+        s->resources = sourceResourcesFolder();
+        resetProgramState();
+        modVantrel::eventAppOpen();
+        serve("m", QString("rotate=true,rotateseconds=1"
+                           "|imageurl=%1,linkurl=https://a.example/,width=40,height=300,halign=right,valign=top"
+                           "|imageurl=%2,linkurl=https://b.example/,width=40,height=300,halign=right,valign=top")
+                       .arg(m_origin.url("/png/4x4"), m_origin.url("/png/6x6")));
+        modVantrel::vantrelBannerFull = true;
+        modVantrel::vantrelBannerURL = m_origin.url("/list/m");
+        frmMain* w = frmMain::instance();
+        QVERIFY(!w->imgBanner->isHidden());
+        QVERIFY(w->timBanner->isActive());
+        QCOMPARE(w->imgBanner->image()->width(), 4);
+        w->show();
+        // A tall banner on the right takes its width off the frame.
+        QVERIFY(w->Frame1->geometry().right() < w->imgBanner->geometry().left() + 1);
+        QTest::mouseClick(w->imgBanner, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(s->openedUrls, QStringList{"https://a.example/"});
+        QTRY_COMPARE_WITH_TIMEOUT(bannerIndex, 1, 5000);
+        QCOMPARE(w->imgBanner->image()->width(), 6);
+        QTest::mouseClick(w->imgBanner, Qt::LeftButton, {}, QPoint(2, 2));
+        QCOMPARE(s->openedUrls, (QStringList{"https://a.example/", "https://b.example/"}));
+        resetProgramState();
     }
 
     // Banners off: the image is hidden and nothing is asked for.
