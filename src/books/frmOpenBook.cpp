@@ -216,7 +216,9 @@ void frmOpenBook::openBook()
     const QString path = cell ? cell->text() : QString();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    frmMain::instance()->OpenBook(path);
+    // A book that gives no page changes nothing and is not remembered; the list stays.
+    if (!frmMain::instance()->OpenBook(path))
+        return;
     close();
     modQuorlan::savePrefsData(QStringLiteral("lastBook"), path);
 }

@@ -36,7 +36,6 @@ void frmMain::CreateControls()
     connect(timLoad, &QTimer::timeout, this, [this] { timLoad_Action(); });
 
     PaintArea = addControl<Canvas>(QStringLiteral("PaintArea"), kNoIndex, Frame1, {334, 2, 797, 624});
-    PaintArea->setAttribute(Qt::WA_OpaquePaintEvent, false);
     anchors::lock(PaintArea, anchors::All);
     PaintArea->onPaint = [this](QPainter& painter) { paintCanvas(painter, PaintArea->rect()); };
     // A press that returns false ends the gesture: no drag or release follows it.

@@ -190,7 +190,8 @@ private slots:
         QTest::addColumn<int>("pages");        // the main window's pages afterwards
         QTest::newRow("open button") << 1 << false << "button" << true << 2;
         QTest::newRow("double click") << 0 << false << "double" << true << 3;
-        QTest::newRow("Return key, book of no pages keeps the old pages") << 2 << false << "return" << true << 5;
+        QTest::newRow("Return key") << 0 << false << "return" << true << 3;
+        QTest::newRow("book of no pages keeps the old pages, not remembered") << 2 << false << "return" << false << 5;
         QTest::newRow("nothing selected") << -1 << false << "button" << false << 5;
         QTest::newRow("book removed since listing") << 1 << true << "button" << false << 5;
     }
