@@ -51,5 +51,7 @@ void PictureButton::setIconPicture(const PicturePtr& picture)
         return;
     const QPixmap pixmap = QPixmap::fromImage(picture->toDisplayImage());
     setIcon(QIcon(pixmap));
-    setIconSize(pixmap.size().boundedTo(QSize(height() - 4, height() - 4)));
+    // Small enough that the caption beside it always fits.
+    const int side = qMin(height() - 4, 32);
+    setIconSize(pixmap.size().boundedTo(QSize(side, side)));
 }
