@@ -147,26 +147,28 @@ void frmMain::addRedo()
         pRedo = snapshot;
 }
 
-void frmMain::loadUndo()
+void frmMain::restoreSnapshot(PicturePtr& snapshot, PicturePtr& opposite)
 {
-    if (pUndo) {
-        addRedo();
-        mPict = pUndo;
-        mBigMap = pUndo;
+    if (snapshot) {
+        // The present picture becomes the opposite step; the snapshot itself becomes the
+        // working picture and the display copy, without a copy.
+        if (PicturePtr present = snapshotOf(mBigMap))
+            opposite = present;
+        mPict = snapshot;
+        mBigMap = snapshot;
         PaintArea->repaint();
     }
-    pUndo.reset();
+    snapshot.reset();
+}
+
+void frmMain::loadUndo()
+{
+    restoreSnapshot(pUndo, pRedo);
 }
 
 void frmMain::loadRedo()
 {
-    if (pRedo) {
-        addUndo();
-        mPict = pRedo;
-        mBigMap = pRedo;
-        PaintArea->repaint();
-    }
-    pRedo.reset();
+    restoreSnapshot(pRedo, pUndo);
 }
 
 void frmMain::resetUndo()

@@ -216,6 +216,7 @@ private:
                      QPoint test, std::initializer_list<QPoint> seeds);
     void updatePreview(PicturePtr& preview, const PicturePtr& tool, const PicturePtr& maskItem);
     void reportNoMemoryLater();
+    void restoreSnapshot(PicturePtr& snapshot, PicturePtr& opposite);
 
     static inline QPointer<frmMain> s_instance;
     QWidget* m_content = nullptr;
