@@ -1,14 +1,20 @@
 """Lays subjects out on a 1200x900 landscape page, adds simple scenery, and cleans the result
-into closed, solid black lines on pure white that a young child can colour."""
+into closed, solid black lines on white that a young child can colour; the saved page has
+smoothed (anti-aliased) line edges."""
 import math
 import os
 import random
+import sys
 
 import numpy as np
 from PIL import Image, ImageDraw
 from scipy import ndimage
 
 import lineart
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "patterns"))
+import pagekit  # noqa: E402
 
 PAGE_W, PAGE_H = 1200, 900
 LINE = 7           # scenery line width in pixels
@@ -244,9 +250,12 @@ def scenery(page, kind):
 
 
 def clean(black):
-    """Solid lines of at least 5 px; white regions too small to colour become black."""
+    """Solid lines of at least 5 px; white slivers under 5 px and white regions too small to
+    colour become black."""
     thin = black & ~ndimage.binary_opening(black, structure=_DISK5)
     black = black | ndimage.binary_dilation(thin, iterations=1)
+    # Slivers of paper between two lines look closed but would carry the paint through.
+    black = black | (~black & ~ndimage.binary_opening(~black, structure=_DISK5))
     labels, n = ndimage.label(~black)
     sizes = ndimage.sum_labels(np.ones_like(labels), labels, index=np.arange(n + 1))
     small = sizes < MIN_REGION
@@ -301,7 +310,7 @@ def colour_in(black, seed):
 
 
 def save_page(black, path):
-    Image.fromarray(~black).convert("1").save(path, optimize=True)
+    Image.fromarray(pagekit.smooth_edges(black), "L").save(path, optimize=True)
 
 
 def save_cover(black, seed, path, size=(200, 150)):
