@@ -265,6 +265,56 @@ def clean(black):
     return black, n
 
 
+PUPIL = 8          # radius of the dot that stands in for a solid eye
+SOLID = 7          # black thicker than twice this is a solid area, not a line
+HOLLOW_MIN = 600   # a solid area is hollowed when the hole is at least this big
+STRAY_GAP = 20     # a lone blob this far from every other line is a stray dot
+
+
+def open_solids(black):
+    """Fewer solid black areas. A small round blob standing on its own becomes a pupil dot
+    inside the shape that holds it (an eye drawn as a dark oval), or goes when it floats on
+    the open page away from every other line (a stray dot); a big solid area is hollowed out
+    to an outline of a line's width."""
+    depth = ndimage.distance_transform_edt(black)
+    if not (depth > SOLID).any():
+        return black
+    out = black.copy()
+    parts, _ = ndimage.label(black, structure=np.ones((3, 3), bool))
+    white_labels, _ = ndimage.label(~black)
+    sizes = np.bincount(white_labels.ravel())
+    sizes[0] = 0
+    paper = int(np.argmax(sizes))
+    solid = np.unique(parts[depth > SOLID])
+    for part, (ys, xs) in enumerate(ndimage.find_objects(parts), 1):
+        if part not in solid:
+            continue
+        m = STRAY_GAP + 2
+        box = (slice(max(0, ys.start - m), ys.stop + m), slice(max(0, xs.start - m), xs.stop + m))
+        mine = parts[box] == part
+        h, w = ys.stop - ys.start, xs.stop - xs.start
+        area = int(mine.sum())
+        if area <= 3000 and max(h, w) <= 90 and max(h, w) <= 2.5 * min(h, w) and area >= 0.5 * h * w:
+            ring = ndimage.binary_dilation(mine, iterations=2) & ~black[box]
+            around = np.bincount(white_labels[box][ring]).argmax()
+            near = ndimage.binary_dilation(mine, iterations=STRAY_GAP) & black[box] & ~mine
+            if around == paper and near.any():
+                continue    # a flame on a candle, a dot on an i: keep it
+            out[box] &= ~mine
+            if around != paper:
+                cy, cx = np.nonzero(mine)
+                yy, xx = np.ogrid[:h + 2 * m, :w + 2 * m]
+                yy, xx = yy[:mine.shape[0]], xx[:, :mine.shape[1]]
+                out[box] |= (yy - cy.mean()) ** 2 + (xx - cx.mean()) ** 2 <= PUPIL * PUPIL
+            continue
+        holes, count = ndimage.label(mine & (depth[box] > SUBJECT_LINE))
+        areas = np.bincount(holes.ravel())
+        for i in range(1, count + 1):
+            if areas[i] >= HOLLOW_MIN:
+                out[box] &= holes != i
+    return out
+
+
 SLOTS = {
     1: [(600, 460, 720)],
     2: [(320, 470, 520), (880, 470, 520)],
@@ -285,12 +335,14 @@ def make_page(layout, seed):
         black = render_subject(subject["src"], size)
         page.place(black, cx, cy, subject.get("flip", False))
     scenery(page, layout.get("scenery"))
-    black, regions = clean(page.black)
+    black, _ = clean(page.black)
+    black, regions = clean(open_solids(black))
     return black, regions
 
 
-CHEERFUL = [(255, 94, 87), (255, 176, 59), (255, 221, 74), (126, 211, 76), (72, 191, 227),
-            (120, 132, 255), (196, 112, 232), (255, 128, 191), (80, 214, 170), (255, 150, 110)]
+# Soft crayon colours for the covers: no strong red, which on a face looks like a fever.
+CHEERFUL = [(255, 218, 185), (255, 200, 120), (255, 232, 130), (170, 226, 150), (150, 212, 245),
+            (190, 190, 250), (220, 180, 240), (255, 190, 215), (150, 228, 205), (255, 236, 200)]
 
 
 def colour_in(black, seed):

@@ -47,17 +47,104 @@ _FILL_ATTR = re.compile(r'fill="(?!none)[^"]*"')
 _OPACITY = re.compile(r'(?:fill-)?opacity="([0-9.]+)"')
 
 
-def emoji_svg(name, stroke_units, keep_small=True):
-    """The emoji as outline art in a 32-unit box."""
-    body = emoji_icons()[name]["body"]
-    # Translucent shapes are shading: leave them out.
+_SHAPE_TAG = re.compile(r'<(path|circle|ellipse|rect|polygon)\b[^>]*?/>')
+
+# Face details, in output pixels. Each drawn piece of a shape is sized on its own: a dark
+# piece no thicker than THIN_DARK is drawn solid (lids, brows, lashes, nostrils); a chunkier
+# dark piece up to EYE_SIZE across becomes a pupil dot of radius PUPIL_R (a dark eye or iris
+# that an outline would turn into a black blob); a light piece under SPECK across (a
+# highlight) is left out, and so is one under EYE_WHITE across that holds a dark detail (the
+# white of an eye round its pupil). A shape is redrawn this way only when all its pieces are
+# such details; any other shape keeps its white fill and black outline.
+THIN_DARK = 10
+EYE_SIZE = 70
+PUPIL_R = 7
+SPECK = 12
+EYE_WHITE = 48
+
+
+def _opaque_shapes(body):
+    """The body without its translucent shapes, which are shading."""
     def drop_translucent(m):
         tag = m.group(0)
         for val in _OPACITY.findall(tag):
             if float(val) < 0.9:
                 return ""
         return tag
-    body = re.sub(r'<(path|circle|ellipse|rect|polygon)\b[^>]*?/>', drop_translucent, body)
+    return _SHAPE_TAG.sub(drop_translucent, body)
+
+
+def _luminance(tag):
+    m = re.search(r'fill="#([0-9a-fA-F]{3}|[0-9a-fA-F]{6})"', tag)
+    if not m:
+        return 255.0
+    h = m.group(1)
+    if len(h) == 3:
+        h = "".join(c * 2 for c in h)
+    r, g, b = (int(h[i:i + 2], 16) for i in range(0, 6, 2))
+    return 0.299 * r + 0.587 * g + 0.114 * b
+
+
+def _pieces(tag, size):
+    """Connected pieces of one shape rendered alone at the page's size: (mask, box) each."""
+    from scipy import ndimage
+    tag = re.sub(r'fill="[^"]*"', "", tag).replace("/>", ' fill="#000"/>', 1)
+    grey = rasterise('<svg xmlns="http://www.w3.org/2000/svg" viewBox="-1 -1 34 34">'
+                     + tag + "</svg>", size, size)
+    labels, n = ndimage.label(grey < 128, structure=np.ones((3, 3), bool))
+    return [(labels[box] == i, box) for i, box in enumerate(ndimage.find_objects(labels), 1)]
+
+
+def _face_details(body, size):
+    """The body less its face details, and the page pixels those details paint black."""
+    tags = [m.group(0) for m in _SHAPE_TAG.finditer(body)]
+    plans = []
+    for tag in tags:
+        dark = _luminance(tag) < 96
+        plan = []
+        for mask, (ys, xs) in _pieces(tag, size):
+            h, w = ys.stop - ys.start, xs.stop - xs.start
+            if dark and min(h, w) <= THIN_DARK:
+                plan.append(("solid", mask, (ys, xs)))
+            elif dark and max(h, w) <= EYE_SIZE:
+                plan.append(("pupil", mask, (ys, xs)))
+            elif not dark and max(h, w) < SPECK:
+                plan.append(("speck", mask, (ys, xs)))
+            elif not dark and max(h, w) < EYE_WHITE:
+                plan.append(("white", mask, (ys, xs)))
+            else:
+                plan = None
+                break
+        plans.append(plan)
+    centres = [((ys.start + ys.stop) / 2, (xs.start + xs.stop) / 2)
+               for plan in plans if plan for kind, _, (ys, xs) in plan
+               if kind in ("solid", "pupil")]
+
+    def holds_detail(ys, xs):
+        return any(ys.start <= y < ys.stop and xs.start <= x < xs.stop for y, x in centres)
+
+    ink = np.zeros((size, size), bool)
+    keep = []
+    yy, xx = np.ogrid[:size, :size]
+    for tag, plan in zip(tags, plans):
+        if plan is None or any(k == "white" and not holds_detail(*b) for k, _, b in plan):
+            keep.append(True)
+            continue
+        keep.append(False)
+        for kind, mask, (ys, xs) in plan:
+            if kind == "solid":
+                ink[ys, xs] |= mask
+            elif kind == "pupil":
+                cy, cx = (ys.start + ys.stop - 1) / 2, (xs.start + xs.stop - 1) / 2
+                ink |= (yy - cy) ** 2 + (xx - cx) ** 2 <= PUPIL_R * PUPIL_R
+    it = iter(keep)
+    return _SHAPE_TAG.sub(lambda m: m.group(0) if next(it) else "", body), ink
+
+
+def emoji_svg(name, stroke_units, body=None):
+    """The emoji (or the given body of it) as outline art in a 32-unit box."""
+    if body is None:
+        body = _opaque_shapes(emoji_icons()[name]["body"])
     body = _FILL_ATTR.sub('fill="#fff"', body)
     body = re.sub(r'<g fill="none"', '<g', body, count=1)
     body = re.sub(r'<(linearGradient|radialGradient|filter)\b.*?</\1>', "", body, flags=re.S)
@@ -67,9 +154,13 @@ def emoji_svg(name, stroke_units, keep_small=True):
 
 
 def render_emoji(name, size, line_px=6.0):
-    """Grey raster of the emoji outlined with lines of about line_px pixels."""
+    """Grey raster of the emoji outlined with lines of about line_px pixels; small face
+    details are drawn as solid marks and pupils rather than outlined."""
     units = line_px * 34.0 / size
-    return rasterise(emoji_svg(name, units), size, size)
+    body, ink = _face_details(_opaque_shapes(emoji_icons()[name]["body"]), size)
+    grey = rasterise(emoji_svg(name, units, body), size, size)
+    grey[ink] = 0
+    return grey
 
 
 SVG_NS = "http://www.w3.org/2000/svg"
