@@ -36,12 +36,13 @@ def _crop(black):
 def render_subject(src, size):
     """Black mask of one drawing whose longer side is about `size` pixels."""
     kind, _, name = src.partition(":")
-    if kind == "emoji":
+    if kind in ("emoji", "noto"):
         # The emoji fills most of its box; render a little larger and crop.
-        black = _crop(lineart.render_emoji(name, int(size * 1.06), SUBJECT_LINE) < 170)
+        black = _crop(lineart.render_emoji(name, int(size * 1.06), SUBJECT_LINE, kind) < 170)
         if max(black.shape) < 0.7 * size:
             scale = size / max(black.shape)
-            black = _crop(lineart.render_emoji(name, int(size * 1.06 * scale), SUBJECT_LINE) < 170)
+            black = _crop(lineart.render_emoji(name, int(size * 1.06 * scale), SUBJECT_LINE,
+                                               kind) < 170)
         return black
     if kind == "clip":
         path = os.path.join(CLIPART_ROOT, name)

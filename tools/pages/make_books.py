@@ -110,6 +110,9 @@ def write_provenance(manifest):
         "- `emoji:` drawings are from Fluent Emoji Flat by Microsoft Corporation, MIT licence, taken",
         "  from the npm package @iconify-json/fluent-emoji-flat; the notice is",
         "  Resources/licenses/fluent-emoji-flat-MIT.txt.",
+        "- `noto:` drawings are from Noto Emoji by Google Inc., Apache License 2.0, taken from the",
+        "  npm package @iconify-json/noto 1.2.9; the licence ships as",
+        "  Resources/licenses/noto-emoji-Apache-2.0.txt.",
         "",
         "Every drawing was redrawn as outlines: each filled shape white with a black outline; text,",
         "hairlines, filters and translucent shading were dropped; small dark face details of the",
@@ -131,6 +134,8 @@ def write_provenance(manifest):
                     credit = clipart_credit(os.path.join(compose.CLIPART_ROOT, name))
                     lines.append("- page %d: openclipart `%s`%s, public domain"
                                  % (i, name, (" " + credit) if credit else ""))
+                elif kind == "noto":
+                    lines.append("- page %d: Noto Emoji `%s`, Apache-2.0" % (i, name))
                 else:
                     lines.append("- page %d: Fluent Emoji Flat `%s`, MIT" % (i, name))
         lines.append("")
@@ -150,6 +155,9 @@ def main():
     with open(os.path.join(ROOT, "assets", "books", "books.json"), encoding="utf-8") as f:
         manifest = json.load(f)
     write_provenance(manifest)
+    # The Apache licence asks for its text to travel with the Noto drawings.
+    shutil.copyfile("/usr/share/common-licenses/Apache-2.0",
+                    os.path.join(ROOT, "Resources", "licenses", "noto-emoji-Apache-2.0.txt"))
     tool = bookmaker(args.build)
     wanted = set(args.only or [])
     for book in manifest["books"]:
