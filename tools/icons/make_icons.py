@@ -206,8 +206,8 @@ def textured_swatch():
     return im
 
 
-# Four menu icons drawn on the pixel grid: the icon sets' versions of them are faint or blurry
-# at 16 px (pale grey bin, pale globe, half-pixel dashes).
+# Five menu icons drawn on the pixel grid: the icon sets' versions of them are faint or blurry
+# at 16 px (pale grey bin, pale globe, pale clipboard, half-pixel dashes).
 INK = (20, 70, 160, 255)
 PAPER = (255, 255, 255, 255)
 SKY = (150, 200, 255, 255)
@@ -220,6 +220,17 @@ def copy_icon():
     d.rectangle((6, 4, 14, 14), fill=PAPER, outline=INK)
     for y in (7, 9, 11):
         d.line((8, y, 12, y), fill=INK)
+    return im
+
+
+def paste_icon():
+    im = Image.new("RGBA", (MENU, MENU), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    d.rectangle((2, 2, 13, 15), fill=(214, 150, 80, 255), outline=(120, 70, 25, 255))
+    d.rectangle((4, 4, 11, 13), fill=PAPER)
+    for y in (7, 9, 11):
+        d.line((6, y, 9, y), fill=INK)
+    d.rectangle((5, 0, 10, 3), fill=(70, 70, 80, 255))
     return im
 
 
@@ -272,7 +283,7 @@ def window_icons(src, w):
     w.rgba("v_1_0709.png", src.tabler("arrow-back-up", MENU, "#1d6fd1", 2.6))
     w.rgba("v_1_0608.png", src.emoji("scissors", MENU))
     w.rgba("v_1_0610.png", copy_icon())
-    w.rgba("v_1_0609.png", src.emoji("clipboard", MENU))
+    w.rgba("v_1_0609.png", paste_icon())
     w.rgba("v_1_0809.png", wastebasket_icon())
     w.rgba("v_1_0904.png", select_all_icon())
     w.rgba("v_1_0413.png", globe_icon())
