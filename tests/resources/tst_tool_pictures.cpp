@@ -66,6 +66,19 @@ qint64 shownAmount(const Picture& pic)
     return sum;
 }
 
+// Pixels that stand out on a light menu: nearly opaque and darker than mid grey.
+int strongPixels(const Picture& pic)
+{
+    const QImage shown = pic.toDisplayImage().convertToFormat(QImage::Format_ARGB32);
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            count += qAlpha(row[x]) >= 200 && qGray(row[x]) <= 140;
+    }
+    return count;
+}
+
 int lookups = 0;
 CursorPtr foundCursor;
 CursorPtr countingLookup(int)
@@ -169,6 +182,32 @@ private slots:
         row("v_1_0902", v_1_0902, v_1_0902Mask, 48, 48);
         row("v_1_0906", v_1_0906, v_1_0906Mask, 48, 48);
     }
+    // A 16 px menu icon needs some strong ink, or it is a pale smudge beside its menu text.
+    void menuIconStandsOut_data()
+    {
+        QTest::addColumn<Accessor>("item");
+        QTest::newRow("SymbolInformation") << Accessor(SymbolInformation);
+        QTest::newRow("SymbolHelp") << Accessor(SymbolHelp);
+        QTest::newRow("v_1_0907") << Accessor(v_1_0907);
+        QTest::newRow("v_1_0709") << Accessor(v_1_0709);
+        QTest::newRow("v_1_0608") << Accessor(v_1_0608);
+        QTest::newRow("v_1_0610") << Accessor(v_1_0610);
+        QTest::newRow("v_1_0609") << Accessor(v_1_0609);
+        QTest::newRow("v_1_0809") << Accessor(v_1_0809);
+        QTest::newRow("v_1_0904") << Accessor(v_1_0904);
+        QTest::newRow("v_1_0413") << Accessor(v_1_0413);
+    }
+    void menuIconStandsOut()
+    {
+        QFETCH(Accessor, item);
+        ScopedTestServices s;
+        s->resources = sourceResourcesFolder();
+        const PicturePtr pic = item();
+        QVERIFY(pic);
+        const int strong = strongPixels(*pic);
+        QVERIFY2(strong >= 24, qPrintable(QStringLiteral("%1 strong pixels").arg(strong)));
+    }
+
     void pictureLoadsAtItsSize()
     {
         QFETCH(Accessor, item);

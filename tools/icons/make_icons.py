@@ -122,11 +122,13 @@ def font(size):
     return ImageFont.truetype(path, size)
 
 
-def hue_shift(im, degrees):
-    """Turns the hue of an RGBA picture, keeping its alpha."""
+def colourise(im, degrees):
+    """Gives every coloured pixel of an RGBA picture one hue, keeping its saturation, light
+    and alpha, so a crayon's tip and body stay the same colour."""
     alpha = im.getchannel("A")
     hsv = np.asarray(im.convert("RGB").convert("HSV")).copy()
-    hsv[:, :, 0] = (hsv[:, :, 0].astype(int) + int(round(degrees * 256 / 360))) % 256
+    coloured = hsv[:, :, 1] > 40
+    hsv[:, :, 0][coloured] = int(round(degrees * 256 / 360)) % 256
     out = Image.fromarray(hsv, "HSV").convert("RGB").convert("RGBA")
     out.putalpha(alpha)
     return out
@@ -204,6 +206,75 @@ def textured_swatch():
     return im
 
 
+# Five menu icons drawn on the pixel grid: the icon sets' versions of them are faint or blurry
+# at 16 px (pale grey bin, pale globe, pale clipboard, half-pixel dashes).
+INK = (20, 70, 160, 255)
+PAPER = (255, 255, 255, 255)
+SKY = (150, 200, 255, 255)
+
+
+def copy_icon():
+    im = Image.new("RGBA", (MENU, MENU), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    d.rectangle((1, 1, 9, 11), fill=SKY, outline=INK)
+    d.rectangle((6, 4, 14, 14), fill=PAPER, outline=INK)
+    for y in (7, 9, 11):
+        d.line((8, y, 12, y), fill=INK)
+    return im
+
+
+def paste_icon():
+    im = Image.new("RGBA", (MENU, MENU), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    d.rectangle((2, 2, 13, 15), fill=(214, 150, 80, 255), outline=(120, 70, 25, 255))
+    d.rectangle((4, 4, 11, 13), fill=PAPER)
+    for y in (7, 9, 11):
+        d.line((6, y, 9, y), fill=INK)
+    d.rectangle((5, 0, 10, 3), fill=(70, 70, 80, 255))
+    return im
+
+
+def select_all_icon():
+    im = Image.new("RGBA", (MENU, MENU), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    # Marching ants round the edge, two pixels on and one off.
+    edge = [(x, 0) for x in range(MENU)] + [(MENU - 1, y) for y in range(1, MENU)] + \
+           [(x, MENU - 1) for x in range(MENU - 2, -1, -1)] + [(0, y) for y in range(MENU - 2, 0, -1)]
+    for i, p in enumerate(edge):
+        if i % 3 != 2:
+            d.point(p, fill=INK)
+    d.rectangle((4, 4, 11, 11), fill=SKY, outline=INK)
+    return im
+
+
+def wastebasket_icon():
+    im = Image.new("RGBA", (MENU, MENU), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    dark, body = (55, 60, 70, 255), (150, 158, 170, 255)
+    d.rectangle((6, 0, 9, 1), outline=dark)
+    d.rectangle((1, 2, 14, 4), fill=body, outline=dark)
+    d.polygon([(2, 5), (13, 5), (12, 15), (3, 15)], fill=body, outline=dark)
+    for x in (5, 8, 10):
+        d.line((x, 7, x, 13), fill=dark)
+    return im
+
+
+def globe_icon():
+    big = MENU * SS
+    im = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+    d = ImageDraw.Draw(im)
+    d.ellipse((0, 0, big - 1, big - 1), fill=(20, 110, 220, 255))
+    d.ellipse((SS, SS, big - 1 - SS, big - 1 - SS), fill=(60, 150, 245, 255))
+    white = (255, 255, 255, 255)
+    d.line((SS, big // 2, big - SS, big // 2), fill=white, width=SS)
+    d.line((big // 2, SS, big // 2, big - SS), fill=white, width=SS)
+    d.ellipse((big // 4, SS, big - big // 4, big - SS), outline=white, width=SS)
+    for y in (big // 4 + SS // 2, big - big // 4 - SS // 2):
+        d.line((2 * SS, y, big - 2 * SS, y), fill=white, width=SS)
+    d.ellipse((0, 0, big - 1, big - 1), outline=(10, 60, 150, 255), width=SS)
+    return im.resize((MENU, MENU), Image.LANCZOS)
+
+
 def window_icons(src, w):
     # Plain pictures, drawn over whatever lies below them.
     w.rgba("Symbol-Information.png", src.emoji("information", MENU))
@@ -211,11 +282,11 @@ def window_icons(src, w):
     w.rgba("v_1_0907.png", src.tabler("logout", MENU, "#c0392b", 2.4))
     w.rgba("v_1_0709.png", src.tabler("arrow-back-up", MENU, "#1d6fd1", 2.6))
     w.rgba("v_1_0608.png", src.emoji("scissors", MENU))
-    w.rgba("v_1_0610.png", src.tabler("copy", MENU, "#1d6fd1", 2.4))
-    w.rgba("v_1_0609.png", src.emoji("clipboard", MENU))
-    w.rgba("v_1_0809.png", src.emoji("wastebasket", MENU))
-    w.rgba("v_1_0904.png", src.tabler("select-all", MENU, "#1d6fd1", 2.6))
-    w.rgba("v_1_0413.png", src.emoji("globe-with-meridians", MENU))
+    w.rgba("v_1_0610.png", copy_icon())
+    w.rgba("v_1_0609.png", paste_icon())
+    w.rgba("v_1_0809.png", wastebasket_icon())
+    w.rgba("v_1_0904.png", select_all_icon())
+    w.rgba("v_1_0413.png", globe_icon())
 
     # Toolbar buttons, each with its mask.
     w.masked("paintbucket32.png", "paintbucket32Mask.png", paint_bucket_icon(src, TOOLBAR))
@@ -518,7 +589,7 @@ def splash(src):
     # A fan of crayons in many colours along the bottom.
     crayon = src.emoji("crayon", 150)
     for i, hue in enumerate((0, 45, 100, 160, 215, 280)):
-        c = hue_shift(crayon, hue - 110).rotate(-20 + 8 * i, resample=Image.BICUBIC, expand=True)
+        c = colourise(crayon, hue).rotate(-20 + 8 * i, resample=Image.BICUBIC, expand=True)
         im.alpha_composite(c, (130 + i * 140 - c.width // 2, 440 - (i % 2) * 18))
     for name, pos, size in (("sparkles", (40, 30), 110), ("rainbow", (790, 20), 150),
                             ("star", (850, 380), 96)):
@@ -553,7 +624,7 @@ def banner(src):
     im.alpha_composite(sp)
     crayon = src.emoji("crayon", 104)
     for i, hue in enumerate((0, 100, 215)):
-        c = hue_shift(crayon, hue - 110).rotate(10 - 12 * i, resample=Image.BICUBIC, expand=True)
+        c = colourise(crayon, hue).rotate(10 - 12 * i, resample=Image.BICUBIC, expand=True)
         im.alpha_composite(c, (730 + i * 76, 8 + (i % 2) * 6))
     return im.convert("RGB").resize((W, H), Image.LANCZOS)
 

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Synthesises the 21 note clips of the songs panel into Resources/.
 
-Each clip is a soft mallet tone: a few partials with their own exponential decays (the
-fundamental rings longest, an octave and a twelfth add warmth, two slightly inharmonic
-partials give a short wooden strike), a 6 ms raised-cosine attack so the onset never
-clicks, and a cosine fade whose last sample is exactly zero. Output is 44.1 kHz, 16-bit,
-mono PCM WAV, 0.8 s long, peaking at -3 dBFS.
+Each clip is a struck marimba bar: the three modes of a tuned bar at 1 : 3.93 : 9.2 times the
+fundamental, each with its own exponential decay (the fundamental, helped by its resonator,
+rings longest; the upper modes die away much faster, the highest within a few hundredths of a
+second). A soft mallet gives a 4 ms raised-cosine attack, so the onset never clicks, and a
+cosine fade makes the last sample exactly zero. Output is 44.1 kHz, 16-bit, mono PCM WAV, 0.8 s long, peaking at -3 dBFS.
 
 Tuning is equal temperament on A4 = 440 Hz, so C4 = 261.63 Hz. Item names spell the note:
 no digit is the octave C4..B4, "3" the octave below it (only G, A, B are used) and "2" the
@@ -45,7 +45,7 @@ import numpy as np
 
 RATE = 44100
 LENGTH = 0.8          # seconds
-ATTACK = 0.006        # seconds, raised cosine
+ATTACK = 0.004        # seconds, raised cosine (a soft mallet)
 FADE = 0.12           # seconds, cosine fade to zero at the end
 PEAK = 10 ** (-3 / 20)  # -3 dBFS
 
@@ -59,13 +59,13 @@ NOTES = [
     ("noteF2", 77),
 ]
 
-# (frequency ratio, relative amplitude, decay time constant in seconds at C4)
+# Modes of a struck marimba bar: (frequency ratio, relative amplitude, decay time constant
+# in seconds at C4). The bar's overtones sit at about 3.93 and 9.2 times the fundamental; a
+# soft mallet excites them weakly and they decay faster the higher they are.
 PARTIALS = [
-    (1.0, 1.00, 0.42),
-    (2.0, 0.30, 0.20),
-    (3.0, 0.10, 0.11),
-    (3.93, 0.09, 0.045),   # wooden strike, a little sharp of the 4th harmonic
-    (9.2, 0.025, 0.015),   # brief tick of a mallet on a bar
+    (1.0, 1.00, 0.50),
+    (3.93, 0.22, 0.11),
+    (9.2, 0.06, 0.025),
 ]
 
 

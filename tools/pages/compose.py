@@ -1,14 +1,20 @@
 """Lays subjects out on a 1200x900 landscape page, adds simple scenery, and cleans the result
-into closed, solid black lines on pure white that a young child can colour."""
+into closed, solid black lines on white that a young child can colour; the saved page has
+smoothed (anti-aliased) line edges."""
 import math
 import os
 import random
+import sys
 
 import numpy as np
 from PIL import Image, ImageDraw
 from scipy import ndimage
 
 import lineart
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "patterns"))
+import pagekit  # noqa: E402
 
 PAGE_W, PAGE_H = 1200, 900
 LINE = 7           # scenery line width in pixels
@@ -30,12 +36,13 @@ def _crop(black):
 def render_subject(src, size):
     """Black mask of one drawing whose longer side is about `size` pixels."""
     kind, _, name = src.partition(":")
-    if kind == "emoji":
+    if kind in ("emoji", "noto"):
         # The emoji fills most of its box; render a little larger and crop.
-        black = _crop(lineart.render_emoji(name, int(size * 1.06), SUBJECT_LINE) < 170)
+        black = _crop(lineart.render_emoji(name, int(size * 1.06), SUBJECT_LINE, kind) < 170)
         if max(black.shape) < 0.7 * size:
             scale = size / max(black.shape)
-            black = _crop(lineart.render_emoji(name, int(size * 1.06 * scale), SUBJECT_LINE) < 170)
+            black = _crop(lineart.render_emoji(name, int(size * 1.06 * scale), SUBJECT_LINE,
+                                               kind) < 170)
         return black
     if kind == "clip":
         path = os.path.join(CLIPART_ROOT, name)
@@ -244,9 +251,12 @@ def scenery(page, kind):
 
 
 def clean(black):
-    """Solid lines of at least 5 px; white regions too small to colour become black."""
+    """Solid lines of at least 5 px; white slivers under 5 px and white regions too small to
+    colour become black."""
     thin = black & ~ndimage.binary_opening(black, structure=_DISK5)
     black = black | ndimage.binary_dilation(thin, iterations=1)
+    # Slivers of paper between two lines look closed but would carry the paint through.
+    black = black | (~black & ~ndimage.binary_opening(~black, structure=_DISK5))
     labels, n = ndimage.label(~black)
     sizes = ndimage.sum_labels(np.ones_like(labels), labels, index=np.arange(n + 1))
     small = sizes < MIN_REGION
@@ -254,6 +264,56 @@ def clean(black):
     black = black | small[labels]
     labels, n = ndimage.label(~black)
     return black, n
+
+
+PUPIL = 8          # radius of the dot that stands in for a solid eye
+SOLID = 7          # black thicker than twice this is a solid area, not a line
+HOLLOW_MIN = 600   # a solid area is hollowed when the hole is at least this big
+STRAY_GAP = 20     # a lone blob this far from every other line is a stray dot
+
+
+def open_solids(black):
+    """Fewer solid black areas. A small round blob standing on its own becomes a pupil dot
+    inside the shape that holds it (an eye drawn as a dark oval), or goes when it floats on
+    the open page away from every other line (a stray dot); a big solid area is hollowed out
+    to an outline of a line's width."""
+    depth = ndimage.distance_transform_edt(black)
+    if not (depth > SOLID).any():
+        return black
+    out = black.copy()
+    parts, _ = ndimage.label(black, structure=np.ones((3, 3), bool))
+    white_labels, _ = ndimage.label(~black)
+    sizes = np.bincount(white_labels.ravel())
+    sizes[0] = 0
+    paper = int(np.argmax(sizes))
+    solid = np.unique(parts[depth > SOLID])
+    for part, (ys, xs) in enumerate(ndimage.find_objects(parts), 1):
+        if part not in solid:
+            continue
+        m = STRAY_GAP + 2
+        box = (slice(max(0, ys.start - m), ys.stop + m), slice(max(0, xs.start - m), xs.stop + m))
+        mine = parts[box] == part
+        h, w = ys.stop - ys.start, xs.stop - xs.start
+        area = int(mine.sum())
+        if area <= 3000 and max(h, w) <= 90 and max(h, w) <= 2.5 * min(h, w) and area >= 0.5 * h * w:
+            ring = ndimage.binary_dilation(mine, iterations=2) & ~black[box]
+            around = np.bincount(white_labels[box][ring]).argmax()
+            near = ndimage.binary_dilation(mine, iterations=STRAY_GAP) & black[box] & ~mine
+            if around == paper and near.any():
+                continue    # a flame on a candle, a dot on an i: keep it
+            out[box] &= ~mine
+            if around != paper:
+                cy, cx = np.nonzero(mine)
+                yy, xx = np.ogrid[:h + 2 * m, :w + 2 * m]
+                yy, xx = yy[:mine.shape[0]], xx[:, :mine.shape[1]]
+                out[box] |= (yy - cy.mean()) ** 2 + (xx - cx.mean()) ** 2 <= PUPIL * PUPIL
+            continue
+        holes, count = ndimage.label(mine & (depth[box] > SUBJECT_LINE))
+        areas = np.bincount(holes.ravel())
+        for i in range(1, count + 1):
+            if areas[i] >= HOLLOW_MIN:
+                out[box] &= holes != i
+    return out
 
 
 SLOTS = {
@@ -276,12 +336,14 @@ def make_page(layout, seed):
         black = render_subject(subject["src"], size)
         page.place(black, cx, cy, subject.get("flip", False))
     scenery(page, layout.get("scenery"))
-    black, regions = clean(page.black)
+    black, _ = clean(page.black)
+    black, regions = clean(open_solids(black))
     return black, regions
 
 
-CHEERFUL = [(255, 94, 87), (255, 176, 59), (255, 221, 74), (126, 211, 76), (72, 191, 227),
-            (120, 132, 255), (196, 112, 232), (255, 128, 191), (80, 214, 170), (255, 150, 110)]
+# Soft crayon colours for the covers: no strong red, which on a face looks like a fever.
+CHEERFUL = [(255, 218, 185), (255, 200, 120), (255, 232, 130), (170, 226, 150), (150, 212, 245),
+            (190, 190, 250), (220, 180, 240), (255, 190, 215), (150, 228, 205), (255, 236, 200)]
 
 
 def colour_in(black, seed):
@@ -301,7 +363,7 @@ def colour_in(black, seed):
 
 
 def save_page(black, path):
-    Image.fromarray(~black).convert("1").save(path, optimize=True)
+    Image.fromarray(pagekit.smooth_edges(black), "L").save(path, optimize=True)
 
 
 def save_cover(black, seed, path, size=(200, 150)):

@@ -13,21 +13,32 @@ from PIL import Image
 EMOJI_JSON = os.environ.get(
     "TINTABEL_EMOJI_JSON",
     "/work/cache/npm/node_modules/@iconify-json/fluent-emoji-flat/icons.json")
+# Noto Emoji (Apache-2.0) is a second emoji set, for drawings that must not repeat a Fluent one.
+NOTO_JSON = os.environ.get(
+    "TINTABEL_NOTO_JSON", os.path.join(os.path.dirname(os.path.dirname(EMOJI_JSON)), "noto",
+                                       "icons.json"))
 CLIPART_ROOT = "/usr/share/openclipart/svg"
 
-_emoji = None
+_sets = {}
 
 
-def emoji_icons():
-    global _emoji
-    if _emoji is None:
-        with open(EMOJI_JSON, encoding="utf-8") as f:
+def emoji_icons(kind="emoji"):
+    """(icons by name, size of the icons' square box in units) of an emoji set."""
+    if kind not in _sets:
+        with open(NOTO_JSON if kind == "noto" else EMOJI_JSON, encoding="utf-8") as f:
             data = json.load(f)
-        _emoji = data["icons"]
+        icons = data["icons"]
         for alias, target in data.get("aliases", {}).items():
-            if target.get("parent") in _emoji and alias not in _emoji:
-                _emoji[alias] = _emoji[target["parent"]]
-    return _emoji
+            if target.get("parent") in icons and alias not in icons:
+                icons[alias] = icons[target["parent"]]
+        _sets[kind] = (icons, data.get("width", 16))
+    return _sets[kind]
+
+
+def _view_box(box):
+    """A viewBox round a box of the given size with a margin of a 32nd on each side."""
+    pad = box / 32.0
+    return "%g %g %g %g" % (-pad, -pad, box + 2 * pad, box + 2 * pad)
 
 
 def rasterise(svg_text, width, height):
@@ -47,29 +58,122 @@ _FILL_ATTR = re.compile(r'fill="(?!none)[^"]*"')
 _OPACITY = re.compile(r'(?:fill-)?opacity="([0-9.]+)"')
 
 
-def emoji_svg(name, stroke_units, keep_small=True):
-    """The emoji as outline art in a 32-unit box."""
-    body = emoji_icons()[name]["body"]
-    # Translucent shapes are shading: leave them out.
+_SHAPE_TAG = re.compile(r'<(path|circle|ellipse|rect|polygon)\b[^>]*?/>')
+
+# Face details, in output pixels. Each drawn piece of a shape is sized on its own: a dark
+# piece no thicker than THIN_DARK is drawn solid (lids, brows, lashes, nostrils); a chunkier
+# dark piece up to EYE_SIZE across becomes a pupil dot of radius PUPIL_R (a dark eye or iris
+# that an outline would turn into a black blob); a light piece under SPECK across (a
+# highlight) is left out, and so is one under EYE_WHITE across that holds a dark detail (the
+# white of an eye round its pupil). A shape is redrawn this way only when all its pieces are
+# such details; any other shape keeps its white fill and black outline.
+THIN_DARK = 10
+EYE_SIZE = 70
+PUPIL_R = 7
+SPECK = 12
+EYE_WHITE = 48
+
+
+def _opaque_shapes(body):
+    """The body without its translucent shapes, which are shading."""
     def drop_translucent(m):
         tag = m.group(0)
         for val in _OPACITY.findall(tag):
             if float(val) < 0.9:
                 return ""
         return tag
-    body = re.sub(r'<(path|circle|ellipse|rect|polygon)\b[^>]*?/>', drop_translucent, body)
+    return _SHAPE_TAG.sub(drop_translucent, body)
+
+
+def _luminance(tag):
+    m = re.search(r'fill="#([0-9a-fA-F]{3}|[0-9a-fA-F]{6})"', tag)
+    if not m:
+        return 255.0
+    h = m.group(1)
+    if len(h) == 3:
+        h = "".join(c * 2 for c in h)
+    r, g, b = (int(h[i:i + 2], 16) for i in range(0, 6, 2))
+    return 0.299 * r + 0.587 * g + 0.114 * b
+
+
+def _pieces(tag, size, box):
+    """Connected pieces of one shape rendered alone at the page's size: (mask, box) each."""
+    from scipy import ndimage
+    tag = re.sub(r'fill="[^"]*"', "", tag).replace("/>", ' fill="#000"/>', 1)
+    grey = rasterise('<svg xmlns="http://www.w3.org/2000/svg" viewBox="%s">' % _view_box(box)
+                     + tag + "</svg>", size, size)
+    labels, n = ndimage.label(grey < 128, structure=np.ones((3, 3), bool))
+    return [(labels[box] == i, box) for i, box in enumerate(ndimage.find_objects(labels), 1)]
+
+
+def _face_details(body, size, box):
+    """The body less its face details, and the page pixels those details paint black."""
+    tags = [m.group(0) for m in _SHAPE_TAG.finditer(body)]
+    plans = []
+    for tag in tags:
+        dark = _luminance(tag) < 96
+        plan = []
+        for mask, (ys, xs) in _pieces(tag, size, box):
+            h, w = ys.stop - ys.start, xs.stop - xs.start
+            if dark and min(h, w) <= THIN_DARK:
+                plan.append(("solid", mask, (ys, xs)))
+            elif dark and max(h, w) <= EYE_SIZE:
+                plan.append(("pupil", mask, (ys, xs)))
+            elif not dark and max(h, w) < SPECK:
+                plan.append(("speck", mask, (ys, xs)))
+            elif not dark and max(h, w) < EYE_WHITE:
+                plan.append(("white", mask, (ys, xs)))
+            else:
+                plan = None
+                break
+        plans.append(plan)
+    centres = [((ys.start + ys.stop) / 2, (xs.start + xs.stop) / 2)
+               for plan in plans if plan for kind, _, (ys, xs) in plan
+               if kind in ("solid", "pupil")]
+
+    def holds_detail(ys, xs):
+        return any(ys.start <= y < ys.stop and xs.start <= x < xs.stop for y, x in centres)
+
+    ink = np.zeros((size, size), bool)
+    keep = []
+    yy, xx = np.ogrid[:size, :size]
+    for tag, plan in zip(tags, plans):
+        if plan is None or any(k == "white" and not holds_detail(*b) for k, _, b in plan):
+            keep.append(True)
+            continue
+        keep.append(False)
+        for kind, mask, (ys, xs) in plan:
+            if kind == "solid":
+                ink[ys, xs] |= mask
+            elif kind == "pupil":
+                cy, cx = (ys.start + ys.stop - 1) / 2, (xs.start + xs.stop - 1) / 2
+                ink |= (yy - cy) ** 2 + (xx - cx) ** 2 <= PUPIL_R * PUPIL_R
+    it = iter(keep)
+    return _SHAPE_TAG.sub(lambda m: m.group(0) if next(it) else "", body), ink
+
+
+def emoji_svg(name, stroke_units, body=None, kind="emoji"):
+    """The emoji (or the given body of it) as outline art in its square box."""
+    icons, box = emoji_icons(kind)
+    if body is None:
+        body = _opaque_shapes(icons[name]["body"])
     body = _FILL_ATTR.sub('fill="#fff"', body)
     body = re.sub(r'<g fill="none"', '<g', body, count=1)
     body = re.sub(r'<(linearGradient|radialGradient|filter)\b.*?</\1>', "", body, flags=re.S)
-    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="-1 -1 34 34">'
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="{_view_box(box)}">'
             f'<g fill="#fff" stroke="#000" stroke-width="{stroke_units:.3f}" '
             'stroke-linejoin="round" stroke-linecap="round">' + body + "</g></svg>")
 
 
-def render_emoji(name, size, line_px=6.0):
-    """Grey raster of the emoji outlined with lines of about line_px pixels."""
-    units = line_px * 34.0 / size
-    return rasterise(emoji_svg(name, units), size, size)
+def render_emoji(name, size, line_px=6.0, kind="emoji"):
+    """Grey raster of the emoji outlined with lines of about line_px pixels; small face
+    details are drawn as solid marks and pupils rather than outlined."""
+    icons, box = emoji_icons(kind)
+    units = line_px * box * 34.0 / 32.0 / size
+    body, ink = _face_details(_opaque_shapes(icons[name]["body"]), size, box)
+    grey = rasterise(emoji_svg(name, units, body, kind), size, size)
+    grey[ink] = 0
+    return grey
 
 
 SVG_NS = "http://www.w3.org/2000/svg"

@@ -4,9 +4,10 @@
     /usr/bin/python3 tools/patterns/check_pages.py DIR [--min-regions N] [--max-regions N]
 
 DIR is one book folder of NN.png pages, or a folder of such book folders.
-Each page must be 1200x900; black and white only, where grey is allowed only as a
-thin rim touching black; lines at least 5 px wide; a closed black frame round the
-edge; every white region at least 250 px; a region count within the range. The
+Each page must be 1200x900; black lines on white, where grey is allowed only as a
+smoothing rim touching a line; lines at least 5 px wide; a closed black frame round the
+edge; every open region (what the program's bucket fills: grey 134 and lighter) at
+least 250 px; a region count within the range. The
 pages of a book must be numbered 01.. without gaps and all differ.
 Prints one line per page and exits 1 on any violation.
 """
@@ -23,6 +24,7 @@ from pagekit import H, MIN_REGION, W, dilate, erode, label_regions  # noqa: E402
 
 MIN_LINE = 5          # narrowest line allowed, in pixels
 FRAME_MIN = 5         # the outermost rows and columns that must be black
+OPEN_MIN = 134        # grey from which the program counts a pixel as open (channel sum 400)
 THIN_ALLOWED = 10     # black pixels allowed to lie away from every 5 px wide stroke
 
 
@@ -36,18 +38,20 @@ def check_page(path, min_regions, max_regions):
     if np.any((rgb.max(axis=2) - rgb.min(axis=2)) > 8):
         problems.append("has coloured pixels")
     grey = rgb.mean(axis=2)
-    black = grey < 16
-    white = grey > 250
-    mid = ~black & ~white
+    solid = grey < 16
+    # What the program's bucket sees: darker than this is line, the rest is open paper.
+    black = grey < OPEN_MIN
+    white = ~black
+    mid = ~solid & (grey <= 250)
     if mid.any():
-        near_black = dilate(black, 1.5)
-        stray = mid & ~near_black
+        # a smoothing rim lies within a couple of pixels of a line's solid core
+        stray = mid & ~dilate(solid, 2.5)
         if stray.any():
             ys, xs = np.nonzero(stray)
             problems.append("%d grey pixels away from any line, e.g. at (%d,%d)"
                             % (len(xs), xs[0], ys[0]))
         # the grey rim must not be the whole line: each grey pixel needs black core nearby
-        if mid.sum() > black.sum() * 0.5:
+        if mid.sum() > solid.sum() * 0.5:
             problems.append("more grey than black: lines are not solid")
 
     f = FRAME_MIN

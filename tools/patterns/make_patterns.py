@@ -4,7 +4,7 @@
     /usr/bin/python3 tools/patterns/make_patterns.py OUTDIR
 
 makes OUTDIR/Groovy, OUTDIR/Scribbles, OUTDIR/Stained Glass and OUTDIR/Symmetry,
-each holding 01.png .. 10.png: 1200x900, black lines on pure white, a closed frame,
+each holding 01.png .. 10.png: 1200x900, black lines on white with smoothed edges, a closed frame,
 no white region under 250 pixels. Every page comes from a fixed seed, so the output
 is the same on every run.
 """

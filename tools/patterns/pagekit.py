@@ -1,7 +1,8 @@
 """Drawing and region helpers shared by the page generator and its checker.
 
 Pages are drawn at twice the final size with thick round-jointed lines, box-filtered
-down and thresholded, so the result is pure black and white with smooth edges.
+down and thresholded; the saved page then gets anti-aliased grey edges (smooth_edges) that
+keep every pixel on its own side of the program's line/paper threshold.
 """
 import math
 
@@ -13,6 +14,7 @@ SS = 2              # supersampling factor
 LINE = 7            # line width in final pixels
 FRAME = 8           # width of the closed outer frame
 MIN_REGION = 250    # smaller white regions are painted black
+SLIVER = 2.25       # white narrower than a disc of this radius is painted black
 
 
 # ---------------------------------------------------------------- regions
@@ -368,10 +370,43 @@ class Page:
         self.draw.rectangle((W * SS - f, 0, W * SS - 1, H * SS - 1), fill=0)
         small = self.img.resize((W, H), Image.BOX)
         white = np.asarray(small) >= 128
-        white = white.copy()
+        # Slivers of paper under 5 px between two lines look closed but carry the paint.
+        white = white & dilate(erode(white, SLIVER), SLIVER)
         painted = fill_small_regions(white)
         return white, painted
 
 
+# The program keeps a pixel as line while its grey is below 134 (channel sum under 400) and
+# treats lighter ones as open paper; smoothed edges stay clear of that threshold on both sides.
+EDGE_DARK_MAX = 120
+EDGE_LIGHT_MIN = 150
+
+
+def _box_blur(a, r, axis):
+    """Mean over 2r+1 neighbours along one axis, edges padded by repetition."""
+    pad = [(0, 0)] * a.ndim
+    pad[axis] = (r + 1, r)
+    c = np.cumsum(np.pad(a, pad, mode="edge"), axis=axis, dtype=np.float32)
+    hi = np.take(c, np.arange(2 * r + 1, c.shape[axis]), axis=axis)
+    lo = np.take(c, np.arange(0, c.shape[axis] - 2 * r - 1), axis=axis)
+    return (hi - lo) / (2 * r + 1)
+
+
+def smooth_edges(black, factor=4, radius=6):
+    """Grey page with anti-aliased line edges whose line/open split is exactly `black`.
+
+    The pixel outline is blown up, blurred and cut again so stair steps become smooth
+    curves, then area-sampled back; each pixel's grey is kept on its own side of the
+    program's threshold, so every bucket region stays what it was."""
+    big = np.repeat(np.repeat(black, factor, axis=0), factor, axis=1).astype(np.float32)
+    for axis in (0, 1, 0, 1):
+        big = _box_blur(big, radius, axis)
+    h, w = black.shape
+    cover = (big >= 0.5).reshape(h, factor, w, factor).mean(axis=(1, 3))
+    grey = np.round(255.0 * (1.0 - cover))
+    grey = np.where(black, np.minimum(grey, EDGE_DARK_MAX), np.maximum(grey, EDGE_LIGHT_MIN))
+    return grey.astype(np.uint8)
+
+
 def to_image(white):
-    return Image.fromarray(np.where(white, 255, 0).astype(np.uint8), "L")
+    return Image.fromarray(smooth_edges(~white), "L")

@@ -15,7 +15,8 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_pages  # noqa: E402
-from pagekit import FRAME, H, W, Page, circle, fill_small_regions, label_regions  # noqa: E402
+from pagekit import (EDGE_DARK_MAX, EDGE_LIGHT_MIN, FRAME, H, W, Page, circle,  # noqa: E402
+                     fill_small_regions, label_regions, smooth_edges)
 
 
 def grid(rows):
@@ -45,6 +46,36 @@ class Labelling(unittest.TestCase):
         self.assertEqual(fill_small_regions(white, min_area=5), 1)
         self.assertFalse(white[:2, :2].any())
         self.assertTrue(white[:, 3:].all())
+
+
+class Smoothing(unittest.TestCase):
+    def shapes(self):
+        """(name, bool line mask) pages small enough to smooth quickly."""
+        out = []
+        im = Image.new("1", (120, 90), 0)
+        ImageDraw.Draw(im).line([(5, 80), (115, 10)], fill=1, width=6)      # a slanted line
+        out.append(("slant", np.array(im, bool)))
+        im = Image.new("1", (120, 90), 0)
+        ImageDraw.Draw(im).ellipse([20, 10, 100, 80], outline=1, width=5)   # a ring
+        out.append(("ring", np.array(im, bool)))
+        im = Image.new("1", (120, 90), 0)
+        ImageDraw.Draw(im).rectangle([30, 20, 90, 70], outline=1, width=7)  # square corners
+        out.append(("box", np.array(im, bool)))
+        return out
+
+    def test_threshold_keeps_structure(self):
+        for name, black in self.shapes():
+            with self.subTest(shape=name):
+                grey = smooth_edges(black)
+                self.assertTrue(((grey <= EDGE_DARK_MAX) == black).all())
+                self.assertTrue(((grey >= EDGE_LIGHT_MIN) == ~black).all())
+
+    def test_curves_get_grey_edges(self):
+        for name, black in self.shapes()[:2]:
+            with self.subTest(shape=name):
+                grey = smooth_edges(black)
+                between = ((grey > 16) & (grey < 240)).sum()
+                self.assertGreater(between, 40)
 
 
 class Checker(unittest.TestCase):

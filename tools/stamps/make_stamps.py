@@ -12,6 +12,8 @@ all-or-nothing, so that the stamp drawn through its own transparency and the
 stamp drawn through its mask print exactly the same pixels at every size and
 turn. The mask is black where the stamp is opaque and white elsewhere. The
 thumbnail is the same drawing at 32 x 32 on white, smoothed, for the buttons.
+A stamp marked "outline" in the list (a white or pale drawing) gets a dark rim
+round its shape, in the stamp and the thumbnail, so it shows on white paper.
 """
 
 import argparse
@@ -30,6 +32,21 @@ THUMB = 32
 THUMB_FIT = 30
 PROBE = 512         # size of the render that finds the drawing's extent
 ALPHA_CUT = 128     # coverage at or above this prints
+RIM = (64, 64, 76)  # outline of pale stamps
+RIM_WIDTH = 2       # in stamp pixels; 1 in the thumbnail
+
+
+def grow(mask, radius):
+    """mask grown by a disc of the given radius in pixels."""
+    out = mask.copy()
+    h, w = mask.shape
+    for dy in range(-radius, radius + 1):
+        for dx in range(-radius, radius + 1):
+            if dx * dx + dy * dy > radius * radius + radius:
+                continue
+            out[max(0, dy):h + min(0, dy), max(0, dx):w + min(0, dx)] |= \
+                mask[max(0, -dy):h + min(0, -dy), max(0, -dx):w + min(0, -dx)]
+    return out
 
 
 def load_icons(path):
@@ -92,9 +109,13 @@ def fitted_view(body, box, out_size, fit):
     return (cx - span / 2, cy - span / 2, span, span)
 
 
-def make_stamp(body, box):
+def make_stamp(body, box, outline):
     rgba = np.array(render(body, fitted_view(body, box, STAMP, STAMP_FIT), STAMP))
     shown = rgba[:, :, 3] >= ALPHA_CUT
+    if outline:
+        rim = grow(shown, RIM_WIDTH) & ~shown
+        rgba[rim, :3] = RIM
+        shown |= rim
     rgba[:, :, 3] = np.where(shown, 255, 0)
     # Hidden pixels are white, so a reader that drops alpha sees the stamp on paper.
     rgba[~shown, :3] = 255
@@ -103,9 +124,14 @@ def make_stamp(body, box):
     return stamp, mask
 
 
-def make_thumb(body, box):
+def make_thumb(body, box, outline):
     drawing = render(body, fitted_view(body, box, THUMB, THUMB_FIT), THUMB)
     thumb = Image.new("RGB", (THUMB, THUMB), "white")
+    if outline:
+        alpha = np.asarray(drawing)[:, :, 3] >= ALPHA_CUT
+        rim = grow(alpha, 1) & ~alpha
+        thumb.paste(Image.new("RGB", (THUMB, THUMB), RIM), (0, 0),
+                    Image.fromarray(np.where(rim, 255, 0).astype(np.uint8), "L"))
     thumb.paste(drawing, (0, 0), drawing)
     return thumb
 
@@ -118,14 +144,16 @@ def read_list(path):
             if not line:
                 continue
             fields = line.split()
-            if not re.fullmatch(r"\d\d", fields[0]) or len(fields) not in (2, 3) \
-                    or (len(fields) == 3 and fields[2] != "mirror"):
-                sys.exit(f"{path}:{line_no}: expected 'NN icon-name [mirror]'")
-            stamps.append((int(fields[0]), fields[1], len(fields) == 3))
-    numbers = [n for n, _, _ in stamps]
+            flags = fields[2:]
+            if not re.fullmatch(r"\d\d", fields[0]) or len(fields) < 2 \
+                    or any(f not in ("mirror", "outline") for f in flags) \
+                    or len(set(flags)) != len(flags):
+                sys.exit(f"{path}:{line_no}: expected 'NN icon-name [mirror] [outline]'")
+            stamps.append((int(fields[0]), fields[1], "mirror" in flags, "outline" in flags))
+    numbers = [n for n, _, _, _ in stamps]
     if numbers != list(range(1, 41)):
         sys.exit(f"{path}: stamps must be numbered 01 to 40 in order")
-    names = [name for _, name, _ in stamps]
+    names = [name for _, name, _, _ in stamps]
     if len(set(names)) != len(names):
         sys.exit(f"{path}: an icon is used twice")
     return stamps
@@ -168,10 +196,10 @@ def main():
 
     data = load_icons(args.icons)
     results = []
-    for number, name, mirror in read_list(args.list):
+    for number, name, mirror, outline in read_list(args.list):
         body, box = icon_svg(data, name, mirror)
-        stamp, mask = make_stamp(body, box)
-        thumb = make_thumb(body, box)
+        stamp, mask = make_stamp(body, box, outline)
+        thumb = make_thumb(body, box, outline)
         base = f"{args.out}/Stamp{number:02d}"
         stamp.save(f"{base}.png", optimize=True)
         mask.save(f"{base}Mask.png", optimize=True)
