@@ -107,12 +107,7 @@ void frmMain::timLoad_Action()
 
 void frmMain::showFileMenu()
 {
-    if (QMenuBar* bar = windowMenuBar())
-        for (QAction* menu : bar->actions())
-            if (menu->objectName() == QLatin1String("FileMenu")) {
-                menu->setVisible(true);
-                return;
-            }
+    modMainForm::setFileMenuVisible(true);
 }
 
 void frmMain::showControls(const QString& name)

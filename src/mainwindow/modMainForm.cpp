@@ -20,9 +20,6 @@
 
 namespace modMainForm {
 
-namespace {
-const QString kMainPrefix = QStringLiteral("FRMMAIN");
-
 void setFileMenuVisible(bool visible)
 {
     frmMain* window = frmMain::instance();
@@ -33,6 +30,9 @@ void setFileMenuVisible(bool visible)
                 return;
             }
 }
+
+namespace {
+const QString kMainPrefix = QStringLiteral("FRMMAIN");
 
 // "a,b," -> {"a", "b", ""}: a text without a final comma gets one first.
 QStringList splitBrandList(QString text)
@@ -93,28 +93,27 @@ void hideFileMenu()
 
 void handleMenuItem(const QString& name)
 {
-    frmMain* window = frmMain::instance();
     if (name == QLatin1String("mnuAboutThis") || name == QLatin1String("mnuChangeLanguages")
-        || name == QLatin1String("mnuViewHelp"))
+        || name == QLatin1String("mnuViewHelp")) {
         handleMenuGlobal(name);
-    else if (name == QLatin1String("FileOpenBook"))
-        window->doOpen();
-    else if (name == QLatin1String("FileOpenFile"))
-        window->doOpenFile();
-    else if (name == QLatin1String("FilePrint"))
-        window->doPrint();
-    else if (name == QLatin1String("FileSave"))
-        window->doSave();
-    else if (name == QLatin1String("mnuBook"))
-        window->doMakeBook();
-    else if (name == QLatin1String("FileImport"))
-        window->doImportBook();
-    else if (name == QLatin1String("EditUndo"))
-        window->loadUndo();
-    else if (name == QLatin1String("EditRedo"))
-        window->loadRedo();
-    else if (name == QLatin1String("FileQuit"))
+        return;
+    }
+    if (name == QLatin1String("FileQuit")) {
         platform::services().quit(0);
+        return;
+    }
+    using Command = void (frmMain::*)();
+    static const std::pair<const char*, Command> table[] = {
+        {"FileOpenBook", &frmMain::doOpen},  {"FileOpenFile", &frmMain::doOpenFile},
+        {"FilePrint", &frmMain::doPrint},    {"FileSave", &frmMain::doSave},
+        {"mnuBook", &frmMain::doMakeBook},   {"FileImport", &frmMain::doImportBook},
+        {"EditUndo", &frmMain::loadUndo},    {"EditRedo", &frmMain::loadRedo},
+    };
+    for (const auto& [key, command] : table)
+        if (name == QLatin1String(key)) {
+            (frmMain::instance()->*command)();
+            return;
+        }
 }
 
 void handleMenuGlobal(const QString& name)

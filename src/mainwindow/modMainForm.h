@@ -9,6 +9,8 @@ void handleFormOpen();
 // Title, website buttons, banner start, and last the File menu hidden.
 void initMainForm();
 void hideFileMenu();
+// The first top-level menu named "FileMenu" shown or hidden.
+void setFileMenuVisible(bool visible);
 
 // A menu item chosen, by name: the eleven bound items reach their commands; "FileQuit"
 // quits; any other name does nothing.
