@@ -67,4 +67,12 @@ PicturePtr decodeFitted(const QByteArray& bytes, QSize box)
     return modUsefulFunctions::resizeImage(image, box.width(), box.height(), true, box.width(), box.height());
 }
 
+PicturePtr decodeToSize(const QByteArray& bytes, QSize size)
+{
+    const QImage image = read(bytes, size);
+    if (image.isNull())
+        return nullptr;
+    return modUsefulFunctions::resizeImage(image, size.width(), size.height(), false, 0, 0);
+}
+
 } // namespace pages

@@ -15,6 +15,9 @@ constexpr qint64 kMaxPagePixels = 100'000'000;
 // decoded straight at its fitted size where the format allows, else whole; one declaring
 // more than kMaxPagePixels, or no picture at all, gives null.
 PicturePtr decodeFitted(const QByteArray& bytes, QSize box);
+// The same, scaled to exactly that size: the mask and paper of kept colouring must match
+// the kept picture pixel for pixel.
+PicturePtr decodeToSize(const QByteArray& bytes, QSize size);
 
 // Decodes from memory without fitting, under the same size rule.
 PicturePtr decode(const QByteArray& bytes);

@@ -76,18 +76,16 @@ void frmMain::LoadImageFromArray(int index)
 void frmMain::showPage(const QByteArray& page, const QByteArray& saved)
 {
     resetUndo();
-    PicturePtr working;
-    QSize box = PaintArea->size();
-    if (!saved.isEmpty()) {
-        // Kept colouring is shown as it was saved; the mask and paper fit its own size.
-        working = pages::decode(saved);
-        if (working)
-            box = QSize(working->width(), working->height());
-    }
+    // Kept colouring is shown as it was saved; the mask and paper take its very size.
+    const PicturePtr working = saved.isEmpty() ? nullptr : pages::decode(saved);
+    auto decodePaper = [&](const QByteArray& bytes) {
+        return working ? pages::decodeToSize(bytes, QSize(working->width(), working->height()))
+                       : pages::decodeFitted(bytes, PaintArea->size());
+    };
     // The page's bytes without the line ends around them; untrimmed if that fails.
-    PicturePtr paper = pages::decodeFitted(modColoringbook::trimPage(page), box);
+    PicturePtr paper = decodePaper(modColoringbook::trimPage(page));
     if (!paper)
-        paper = pages::decodeFitted(page, box);
+        paper = decodePaper(page);
 
     mPict = working;
     if (paper) {

@@ -183,6 +183,24 @@ private slots:
         w->PaintArea->resize(canvas);
     }
 
+    // A 4:3 page on a canvas of another shape: its kept colouring, shown again, gets a mask
+    // and paper of exactly its own size (a second fit would lose a row to rounding).
+    void keptColouringAndItsMaskShareOneSize()
+    {
+        const QSize canvas = w->PaintArea->size();
+        w->PaintArea->resize(1900, 1000);
+        QImage page(1200, 900, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        showDocument(w, {page, page});
+        w->mColor = colour::rgb(10, 200, 10);
+        QVERIFY(w->PaintArea_MouseDown(600, 500));
+        w->goForward();
+        w->goBack();
+        QCOMPARE(w->oPict->image().size(), w->mPict->image().size());
+        QCOMPARE(w->pPict->image().size(), w->mPict->image().size());
+        w->PaintArea->resize(canvas);
+    }
+
     void openOneFile_data()
     {
         QTest::addColumn<QString>("file"); // "<cancel>", "<empty>", "<text>", "<picture>"
