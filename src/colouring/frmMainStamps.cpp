@@ -21,24 +21,43 @@ PicturePtr fitted(const PicturePtr& picture, int box)
     return picture ? modUsefulFunctions::resizeImage(*picture, box, box, true, 0, 0) : nullptr;
 }
 
+// Fitted onto a clear picture rather than white paper, so the stamp keeps its soft alpha
+// edge and no white fringe comes along.
+PicturePtr fittedClear(const PicturePtr& picture, int box)
+{
+    if (!picture)
+        return nullptr;
+    const QImage source = picture->toDisplayImage();
+    const QSize size = modUsefulFunctions::fitSize(source.width(), source.height(), box, box, true, 0, 0);
+    QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    QPainter painter(&scaled);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size), source);
+    painter.end();
+    return Picture::fromImage(scaled);
+}
+
 PreparedStamp prepare(PicturePtr stamp, PicturePtr mask, int box, double angle, bool turnWithoutMask)
 {
     if (box > 0) {
-        stamp = fitted(stamp, box);
+        stamp = fittedClear(stamp, box);
         mask = fitted(mask, box);
-        if (stamp && mask)
-            stamp->setMask(mask);
     }
     PreparedStamp result{stamp, {}};
     const bool turn = angle != 0.0 && stamp && (mask || turnWithoutMask);
-    if (!turn)
-        return result;
-    const QSize before(stamp->width(), stamp->height());
-    PicturePtr turned = RotateEffect::Apply(*stamp, angle, colour::white);
-    if (mask)
-        turned->setMask(RotateEffect::Apply(*mask, angle, colour::white));
-    result.picture = turned;
-    result.shift = QPoint((turned->width() - before.width()) / 2, (turned->height() - before.height()) / 2);
+    if (turn) {
+        const QSize before(stamp->width(), stamp->height());
+        stamp = RotateEffect::ApplyClear(*stamp, angle);
+        if (mask)
+            mask = RotateEffect::Apply(*mask, angle, colour::white);
+        result.picture = stamp;
+        result.shift = QPoint((stamp->width() - before.width()) / 2, (stamp->height() - before.height()) / 2);
+    }
+    // Fitted or turned, the stamp is a new picture: its own alpha and the mask together
+    // decide how much of each pixel shows.
+    if (stamp && mask && (box > 0 || turn))
+        stamp->setMask(mask);
     return result;
 }
 } // namespace

@@ -8,4 +8,7 @@
 // pictures that match pixel for pixel.
 namespace RotateEffect {
 PicturePtr Apply(const Picture& source, double degrees, Colour background);
+// The same keeping the source's transparency: the uncovered area is clear, so a soft edge
+// blends with whatever the result is later drawn on. Like Apply, it leaves the mask out.
+PicturePtr ApplyClear(const Picture& source, double degrees);
 }

@@ -62,6 +62,32 @@ void useSolidStamp(Colour c)
     modProgramSpecific::pMasks[1] = mask;
 }
 
+// Stamp 0 becomes a red disc with an anti-aliased edge on a clear 128 x 128 picture, its
+// mask two-level and black wherever the disc covers anything.
+void useSoftDisc()
+{
+    QImage disc(128, 128, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    {
+        QPainter p(&disc);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(QPointF(64, 64), 50.3, 50.3);
+    }
+    auto stamp = Picture::fromImage(disc);
+    auto mask = Picture::create(128, 128);
+    for (int y = 0; y < 128; ++y) {
+        const QRgb* row = stamp->constScanLine(y);
+        QRgb* maskRow = mask->scanLine(y);
+        for (int x = 0; x < 128; ++x)
+            maskRow[x] = colour::opaque(qAlpha(row[x]) > 0 ? colour::black : colour::white);
+    }
+    modProgramSpecific::iStamp = 0;
+    modProgramSpecific::pStamps[1] = stamp;
+    modProgramSpecific::pMasks[1] = mask;
+}
+
 void sendDrag(QWidget* canvas, QPoint at)
 {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), canvas->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::LeftButton,
@@ -366,6 +392,62 @@ private slots:
         QCOMPARE(pixelAt(onScreen(w), click), colour::rgb(255, 0, 0));
         w->iStampRotate = 0.0;
         useTool("bucket");
+    }
+
+    // Scaled and turned, a stamp keeps its soft edge: every pixel is the paper, the stamp's
+    // red or a blend of the two, never a white or dark fringe, and the edge is a smooth run
+    // of blends.
+    void stampEdgeBlendsWithThePaper_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<QColor>("paper");
+        QTest::addColumn<int>("radius"); // of the drawn disc
+        for (const QColor& paper : {QColor(Qt::white), QColor(Qt::black)})
+            for (int size : {0, 1, 2})
+                for (double angle : {0.0, 45.0})
+                    QTest::addRow("size %d at %g degrees on %s", size, angle, qPrintable(paper.name()))
+                        << size << angle << paper << (size == 0 ? 25 : size == 1 ? 50 : 100);
+    }
+
+    void stampEdgeBlendsWithThePaper()
+    {
+        QFETCH(int, size);
+        QFETCH(double, angle);
+        QFETCH(QColor, paper);
+        QFETCH(int, radius);
+        useSoftDisc();
+        showDocument(w, {canvasPage(w, [&](QPainter& p) { p.fillRect(p.window(), paper); })});
+        useTool("stamp");
+        w->iStampSize = size;
+        w->iStampRotate = angle;
+        const QPoint click(400, 300);
+        QVERIFY(w->PaintArea_MouseDown(click.x(), click.y()));
+        w->iStampRotate = 0.0;
+        useTool("bucket");
+
+        // On white a blend keeps red at 255 with green equal to blue; on black green and
+        // blue stay 0. The share of paper in it is the blend's position from red to paper.
+        const bool white = paper == QColor(Qt::white);
+        const QImage page = rgb32(w->mPict->image());
+        int blends = 0;
+        for (int y = click.y() - 200; y < click.y() + 200; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+            for (int x = click.x() - 200; x < click.x() + 200; ++x) {
+                const int r = qRed(row[x]), g = qGreen(row[x]), b = qBlue(row[x]);
+                const bool blend = white ? r >= 253 && std::abs(g - b) <= 2 : g <= 2 && b <= 2;
+                if (!blend)
+                    QFAIL(qPrintable(QStringLiteral("fringe %1,%2,%3 at %4,%5").arg(r).arg(g).arg(b).arg(x).arg(y)));
+                const int paperShare = white ? g : 255 - r;
+                blends += paperShare > 16 && paperShare < 239;
+            }
+        }
+        const QString counted = QString::number(blends);
+        // About one blended pixel per pixel of outline: soft, yet not a blur.
+        const double outline = 2.0 * M_PI * radius;
+        QVERIFY2(blends >= outline * 0.6, qPrintable(counted));
+        QVERIFY2(blends <= outline * 3.0, qPrintable(counted));
+        QCOMPARE(pixelAt(page, click), colour::rgb(255, 0, 0));
     }
 
     void stampPreviewIsCentredAndKept_data()

@@ -75,25 +75,32 @@ private slots:
         QCOMPARE(mask->width(), stamp->width());
         QCOMPARE(mask->height(), stamp->height());
 
-        // The mask prints exactly the stamp's opaque pixels; the stamp has no half-covered
-        // pixel, so both roads of drawing give the same outline.
+        // The mask is two-level and black exactly where the stamp has any coverage, so
+        // drawing through it keeps the whole stamp with its soft edge.
         int printed = 0;
+        int soft = 0;
+        int edge = 0; // steps across half coverage, along rows and columns
         for (int y = 0; y < 128; ++y) {
             const QRgb* srow = stamp->constScanLine(y);
+            const QRgb* below = stamp->constScanLine(qMin(y + 1, 127));
             const QRgb* mrow = mask->constScanLine(y);
             for (int x = 0; x < 128; ++x) {
                 const int a = qAlpha(srow[x]);
-                if (a != 0 && a != 255)
-                    QFAIL(qPrintable(QStringLiteral("partial alpha %1 at %2,%3").arg(a).arg(x).arg(y)));
-                const Colour expected = a == 255 ? colour::black : colour::white;
+                const Colour expected = a > 0 ? colour::black : colour::white;
                 if (colour::of(mrow[x]) != expected)
-                    QFAIL(qPrintable(QStringLiteral("mask wrong at %1,%2").arg(x).arg(y)));
+                    QFAIL(qPrintable(QStringLiteral("mask wrong at %1,%2 (alpha %3)").arg(x).arg(y).arg(a)));
                 printed += a == 255;
+                soft += a > 0 && a < 255;
+                const bool half = a >= 128;
+                edge += x < 127 && half != (qAlpha(srow[x + 1]) >= 128);
+                edge += y < 127 && half != (qAlpha(below[x]) >= 128);
             }
         }
         // A real drawing with a transparent margin, filling most of the square.
         QVERIFY2(printed > 128 * 128 / 5, qPrintable(QString::number(printed)));
         QVERIFY(printed < 128 * 128);
+        // Anti-aliased: most of the outline runs through partly covered pixels.
+        QVERIFY2(soft * 2 >= edge, qPrintable(QStringLiteral("%1 soft pixels, edge %2").arg(soft).arg(edge)));
 
         if (n <= 9) {
             QVERIFY2(stamp->mask(), "stamps 01 to 09 load with their mask drawn in");

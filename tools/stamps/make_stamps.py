@@ -7,13 +7,13 @@ ICONS_JSON is the icon set in Iconify JSON form, LIST the stamp list
 (assets/stamps/stamps.txt), OUT_DIR the resources folder. With --sheet a
 contact sheet of everything written is saved too, for looking over.
 
-Each stamp is 128 x 128 with a transparent background. Its alpha is made
-all-or-nothing, so that the stamp drawn through its own transparency and the
-stamp drawn through its mask print exactly the same pixels at every size and
-turn. The mask is black where the stamp is opaque and white elsewhere. The
-thumbnail is the same drawing at 32 x 32 on white, smoothed, for the buttons.
-A stamp marked "outline" in the list (a white or pale drawing) gets a dark rim
-round its shape, in the stamp and the thumbnail, so it shows on white paper.
+Each stamp is 128 x 128 with a transparent background and keeps the drawing's
+smooth (anti-aliased) alpha edge. The mask stays two-level: black wherever the
+stamp has any coverage and white elsewhere, so drawing through the mask keeps
+every pixel of the stamp and its soft edge. The thumbnail is the same drawing
+at 32 x 32 on white, smoothed, for the buttons. A stamp marked "outline" in the
+list (a white or pale drawing) gets a dark rim round its shape, in the stamp
+and the thumbnail, so it shows on white paper.
 """
 
 import argparse
@@ -31,21 +31,22 @@ STAMP_FIT = 124     # the drawing's longer side inside the stamp
 THUMB = 32
 THUMB_FIT = 30
 PROBE = 512         # size of the render that finds the drawing's extent
-ALPHA_CUT = 128     # coverage at or above this prints
+ALPHA_CUT = 128     # thumbnail coverage at or above this counts as the drawing
 RIM = (64, 64, 76)  # outline of pale stamps
 RIM_WIDTH = 2       # in stamp pixels; 1 in the thumbnail
 
 
 def grow(mask, radius):
-    """mask grown by a disc of the given radius in pixels."""
+    """mask (two-level or coverage) grown by a disc of the given radius in pixels."""
     out = mask.copy()
     h, w = mask.shape
     for dy in range(-radius, radius + 1):
         for dx in range(-radius, radius + 1):
             if dx * dx + dy * dy > radius * radius + radius:
                 continue
-            out[max(0, dy):h + min(0, dy), max(0, dx):w + min(0, dx)] |= \
-                mask[max(0, -dy):h + min(0, -dy), max(0, -dx):w + min(0, -dx)]
+            target = out[max(0, dy):h + min(0, dy), max(0, dx):w + min(0, dx)]
+            np.maximum(target, mask[max(0, -dy):h + min(0, -dy), max(0, -dx):w + min(0, -dx)],
+                       out=target)
     return out
 
 
@@ -111,12 +112,17 @@ def fitted_view(body, box, out_size, fit):
 
 def make_stamp(body, box, outline):
     rgba = np.array(render(body, fitted_view(body, box, STAMP, STAMP_FIT), STAMP))
-    shown = rgba[:, :, 3] >= ALPHA_CUT
     if outline:
-        rim = grow(shown, RIM_WIDTH) & ~shown
-        rgba[rim, :3] = RIM
-        shown |= rim
-    rgba[:, :, 3] = np.where(shown, 255, 0)
+        # The rim is the drawing's coverage grown and laid under it, so its outer edge
+        # is as smooth as the drawing's own.
+        drawn = rgba[:, :, 3] / 255.0
+        rim = grow(drawn, RIM_WIDTH) * (1.0 - drawn)
+        cover = drawn + rim
+        colour = rgba[:, :, :3] * drawn[:, :, None] + np.array(RIM) * rim[:, :, None]
+        colour /= np.maximum(cover, 1e-9)[:, :, None]
+        rgba[:, :, :3] = np.clip(np.rint(colour), 0, 255).astype(np.uint8)
+        rgba[:, :, 3] = np.clip(np.rint(cover * 255), 0, 255).astype(np.uint8)
+    shown = rgba[:, :, 3] > 0
     # Hidden pixels are white, so a reader that drops alpha sees the stamp on paper.
     rgba[~shown, :3] = 255
     stamp = Image.fromarray(rgba, "RGBA")
