@@ -102,13 +102,17 @@ void handleMenuItem(const QString& name)
         platform::services().quit(0);
         return;
     }
-    using Command = void (frmMain::*)();
-    static const std::pair<const char*, Command> table[] = {
+    static const NamedCommand table[] = {
         {"FileOpenBook", &frmMain::doOpen},  {"FileOpenFile", &frmMain::doOpenFile},
         {"FilePrint", &frmMain::doPrint},    {"FileSave", &frmMain::doSave},
         {"mnuBook", &frmMain::doMakeBook},   {"FileImport", &frmMain::doImportBook},
         {"EditUndo", &frmMain::loadUndo},    {"EditRedo", &frmMain::loadRedo},
     };
+    runNamedCommand(table, name);
+}
+
+void runNamedCommand(std::span<const NamedCommand> table, const QString& name)
+{
     for (const auto& [key, command] : table)
         if (name == QLatin1String(key)) {
             (frmMain::instance()->*command)();
@@ -154,19 +158,13 @@ namespace modProgramSpecific {
 
 void handleTbMainClick(const QString& name)
 {
-    frmMain* w = frmMain::instance();
-    using Command = void (frmMain::*)();
-    static const std::pair<const char*, Command> table[] = {
+    static const modMainForm::NamedCommand table[] = {
         {"tiColors", &frmMain::doColors},   {"tiBack", &frmMain::goBack},       {"tiForward", &frmMain::goForward},
         {"tiSave", &frmMain::doSave},       {"tiPrint", &frmMain::doPrint},     {"tiOpen", &frmMain::doOpen},
         {"tiOpenFile", &frmMain::doOpenFile}, {"tiBucket", &frmMain::doBucket}, {"tiCrayon", &frmMain::doCrayon},
         {"tiStamps", &frmMain::doStamp},    {"tiSongs", &frmMain::doSongs},     {"tiClear", &frmMain::doClear},
     };
-    for (const auto& [key, command] : table)
-        if (name == QLatin1String(key)) {
-            (w->*command)();
-            return;
-        }
+    modMainForm::runNamedCommand(table, name);
 }
 
 } // namespace modProgramSpecific

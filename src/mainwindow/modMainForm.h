@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <span>
+#include <utility>
+
+class frmMain;
+
 // The main window's set-up and the dispatch of its menu items and toolbar buttons by name.
 namespace modMainForm {
 // Icons, translation, brand and the extra website buttons, in the order the open needs.
@@ -16,6 +21,11 @@ void setFileMenuVisible(bool visible);
 // quits; any other name does nothing.
 void handleMenuItem(const QString& name);
 void handleMenuGlobal(const QString& name);
+// A command of the main window by the name of the item that asks for it.
+using NamedCommand = std::pair<const char*, void (frmMain::*)()>;
+// Runs the command of the first entry with that name; an unknown name does nothing.
+void runNamedCommand(std::span<const NamedCommand> table, const QString& name);
+
 // Website buttons first; every other name goes to the program's own table.
 void handleTbMainClickGlobal(const QString& name);
 } // namespace modMainForm
