@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 QString booksFolderUnder(const QString& dataFolder)
@@ -81,14 +80,9 @@ void frmMain::writebook(const QString& fileName, const QByteArray& contents, boo
         return;
     }
     const QString book = QDir(folder).filePath(fileName);
-    if (!QFileInfo::exists(book)) {
-        // Written whole or not at all, so a failed write is tried again at the next start.
-        QSaveFile file(book);
-        if (file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size())
-            file.commit();
-        else
-            file.cancelWriting();
-    }
+    // Written whole or not at all, so a failed write is tried again at the next start.
+    if (!QFileInfo::exists(book))
+        modUsefulFunctions::writeFileAtomically(book, contents);
     if (!isDefault)
         return;
     const QString last = modQuorlan::getPrefsData(QStringLiteral("lastBook"), QString());
