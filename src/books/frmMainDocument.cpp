@@ -8,9 +8,7 @@
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 
 namespace {
 QByteArray readWhole(const QString& path)
@@ -19,17 +17,6 @@ QByteArray readWhole(const QString& path)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-// Kept colouring is held in memory; a light compression keeps page steps quick.
-QByteArray encodePng(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setQuality(90);
-    return writer.write(image) ? bytes : QByteArray();
 }
 } // namespace
 
@@ -112,7 +99,8 @@ void frmMain::saveTempImage()
 {
     if (iImageArray < 0 || !mPict || iImageArray >= ImageTempArray.size())
         return;
-    const QByteArray png = encodePng(mPict->image());
+    // Kept colouring is held in memory; a light compression keeps page steps quick.
+    const QByteArray png = mPict->toPng(90);
     if (!png.isEmpty())
         ImageTempArray[iImageArray] = png;
 }

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QPainter>
 
 namespace {
@@ -103,11 +104,12 @@ QImage Picture::toDisplayImage() const
     return out;
 }
 
-QByteArray Picture::toPng() const
+QByteArray Picture::toPng(int quality) const
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    toDisplayImage().save(&buffer, "PNG");
-    return bytes;
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(quality);
+    return writer.write(toDisplayImage()) ? bytes : QByteArray();
 }

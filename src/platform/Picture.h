@@ -62,8 +62,9 @@ public:
     PicturePtr copy() const;
     // The picture as the screen draws it: the mask (when there is one) becomes alpha.
     QImage toDisplayImage() const;
-    // PNG bytes of the picture (mask applied as alpha).
-    QByteArray toPng() const;
+    // PNG bytes of the picture (mask applied as alpha); empty when encoding fails. A quality
+    // of 0..100 trades size for speed (higher is faster); -1 is the encoder's default.
+    QByteArray toPng(int quality = -1) const;
 
 private:
     QImage m_image;
