@@ -170,7 +170,7 @@ void Print_1900x1000_pdf600dpi(benchmark::State& state)
 {
     QTemporaryDir dir;
     frmMain* main = frmMain::instance();
-    main->mBigMap = Picture::fromImage(noisy(1900, 1000, 3));
+    main->document().mBigMap = Picture::fromImage(noisy(1900, 1000, 3));
     const QString pdf = dir.filePath("page.pdf");
     g_services->printAnswer = [&] {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

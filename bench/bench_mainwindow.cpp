@@ -64,14 +64,14 @@ void setCanvas(int w, int h)
         return;
     g_window->resize(w + 400, h + 200);
     g_window->PaintArea->resize(w, h);
-    g_window->LoadImageFromArray(g_window->iImageArray);
+    g_window->LoadImageFromArray(g_window->document().iImageArray);
 }
 
 // The first open pixel from the top-left corner inward: as a rule the page's background,
 // its largest region.
 QPoint backgroundPoint()
 {
-    const Picture& mask = *g_window->oPict;
+    const Picture& mask = *g_window->document().oPict;
     for (int d = 1; d < qMin(mask.width(), mask.height()); ++d)
         if (colour::of(mask.constScanLine(d)[d]) == colour::white)
             return {d, d};
@@ -81,7 +81,7 @@ QPoint backgroundPoint()
 // The middle of the widest open run on the middle row: a region inside the drawing.
 QPoint openPoint()
 {
-    const Picture& mask = *g_window->oPict;
+    const Picture& mask = *g_window->document().oPict;
     const int y = mask.height() / 2;
     const QRgb* row = mask.constScanLine(y);
     int best = 0, bestX = 0;
@@ -106,7 +106,7 @@ void BM_BucketPress(benchmark::State& state)
     const Colour colours[2] = {colour::rgb(200, 40, 40), colour::rgb(40, 40, 200)};
     int i = 0;
     for (auto _ : state) {
-        g_window->mColor = colours[i++ & 1];
+        g_window->document().mColor = colours[i++ & 1];
         g_window->PaintArea_MouseDown(p.x(), p.y());
     }
 
@@ -145,9 +145,9 @@ void BM_PageStep(benchmark::State& state)
     setCanvas(int(state.range(0)), int(state.range(1)));
     g_window->doBucket();
     // Every page coloured once, so each step leaves and shows a coloured page.
-    for (int page = 0; page < int(g_window->ImageArray.size()); ++page) {
+    for (int page = 0; page < int(g_window->document().ImageArray.size()); ++page) {
         const QPoint p = openPoint();
-        g_window->mColor = colour::rgb(90, 200, 120);
+        g_window->document().mColor = colour::rgb(90, 200, 120);
         g_window->PaintArea_MouseDown(p.x(), p.y());
         g_window->goForward();
     }
@@ -160,14 +160,14 @@ void BM_ResidentWithColouredBook(benchmark::State& state)
     setCanvas(1900, 1000);
     g_window->doBucket();
     for (auto _ : state) {
-        for (int page = 0; page < int(g_window->ImageArray.size()); ++page) {
+        for (int page = 0; page < int(g_window->document().ImageArray.size()); ++page) {
             const QPoint p = openPoint();
-            g_window->mColor = colour::rgb(250, 180, 60);
+            g_window->document().mColor = colour::rgb(250, 180, 60);
             g_window->PaintArea_MouseDown(p.x(), p.y());
             g_window->goForward();
         }
     }
-    state.counters["pages"] = double(g_window->ImageArray.size());
+    state.counters["pages"] = double(g_window->document().ImageArray.size());
     state.counters["resident_MB"] = residentKb() / 1024.0;
 }
 

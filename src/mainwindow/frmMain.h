@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProgramHooks.h"
+#include "colouring/ColouringDocument.h"
 #include "net/modBanner.h"
 #include "platform/Controls.h"
 #include "platform/Picture.h"
@@ -21,10 +22,9 @@ class QTimer;
 class QToolBar;
 class TextLabel;
 
-// The program's one document window: canvas, tool panels, colour buttons, menus, toolbar
-// and the state of the child's colouring. Each subsystem keeps its methods in its own
-// folder: layout, menus and routing in src/mainwindow, painting, tools, palettes and songs
-// in src/colouring, the open document and the books folder in src/books.
+// The program's one document window: canvas, tool panels, colour buttons, menus and
+// toolbar. The page and everything that changes it live in its ColouringDocument; the
+// handlers forward to it and repaint exactly what it says changed.
 class frmMain : public Window {
     Q_OBJECT
 public:
@@ -47,7 +47,7 @@ public:
     // Arrow keys turn the stamp; the key is never consumed.
     bool Event_KeyDown(int key);
 
-    // --- The open document (src/books) ---
+    // --- The open document ---
     // Makes the book file the open document and shows its first page; an empty path does
     // nothing. True when the book gave pages.
     bool OpenBook(const QString& path);
@@ -59,27 +59,22 @@ public:
     void copyDefaultBooks();
     void writebook(const QString& fileName, const QByteArray& contents, bool isDefault);
 
-    // Save, print, import and the book windows (src/books).
+    // Save, print, import and the book windows.
     void doSave();
     void doPrint();
     void doImportBook();
     void doOpen();
     void doMakeBook();
 
-    // --- Canvas, display copy and undo (src/colouring) ---
+    // --- Canvas and undo ---
     bool PaintArea_MouseDown(int x, int y);
     void PaintArea_MouseDrag(int x, int y);
     void PaintArea_MouseUp(int x, int y);
-    // Refreshes the display copy from the working picture: all of it, or only what changed.
-    void UpdateBigMap();
-    void UpdateBigMap(const QRect& changed);
-    void addUndo();
-    void addRedo();
     void loadUndo();
     void loadRedo();
     void resetUndo();
 
-    // --- Tools and saved settings (src/colouring) ---
+    // --- Tools and saved settings ---
     void doBucket();
     void doCrayon();
     void doStamp();
@@ -94,10 +89,8 @@ public:
     void goBack();
     void goForward();
 
-    // --- Stamps and tool previews (src/colouring) ---
+    // --- Stamps and tool previews ---
     void initStamps();
-    // Draws the stamp into the working picture; returns the rectangle it covered.
-    QRect drawStamp(int x, int y, const PicturePtr& target, const PicturePtr& stamp, const PicturePtr& mask, int size);
     void rotateStamp(bool right);
     void reColorStamp();
     void drawStampThumb(int x, int y, const PicturePtr& stamp, const PicturePtr& mask);
@@ -109,29 +102,27 @@ public:
     void rbStampSize_Action(int index);
     void setFillMode(int mode);
 
-    // --- Colours and palettes (src/colouring) ---
+    // --- Colours and palettes ---
     void LoadColorLists();
     void LoadPalette(int n);
     void rColor_MouseDown(int index);
     void rPal_MouseDown(int index);
 
-    // --- Songs (src/colouring) ---
+    // --- Songs ---
     void LoadSong(const QString& key);
     void PlayNote(const QString& note);
     void PlaySongNote();
 
-    // The state of the child's colouring, with the values it has when the window is made.
-    int iImageArray = 0;                 // page shown
-    QList<QByteArray> ImageArray;        // each page as the bytes of its picture file
+    // The page, its book, undo and the active tool.
+    ColouringDocument& document() { return m_doc; }
+    const ColouringDocument& document() const { return m_doc; }
+
+    // The window's own state, with the values it has when the window is made.
     int iPalette = 1;
     int iPaletteCount = 5;
     int iSong = 1;                       // 1: painting clicks play the song's notes
     int iSongCurrent = 0;                // next note of the current song
-    PicturePtr mBigMap;                  // display copy of the working picture
-    Colour mColor = 0;
     PicturePtr mCrayon;
-    std::shared_ptr<Filler> mFiller;
-    PicturePtr mPict;                    // working picture every tool writes into
     PicturePtr mPictCrayon;
     QList<Colour> PaletteBright;
     QList<Colour> PaletteDark;
@@ -139,29 +130,17 @@ public:
     QList<Colour> PaletteRandom;
     QList<Colour> PaletteStandard;
     QString defaultBook;                 // book the one-shot timer opens
-    bool bBucket = true;
-    bool bCrayon = false;
     PicturePtr mBucket;
     PicturePtr mPictBucket;
     std::optional<QCursor> cursBucket;
     std::optional<QCursor> cursCrayon;
-    int iRad = 5;                        // crayon radius in pixels
-    bool bStamp = false;
     std::optional<QCursor> cursStamp;
-    QList<QByteArray> ImageTempArray;    // coloured state of each page as PNG bytes
     QStringList songNotes;
     bool bMute = true;
-    PicturePtr oPict;                    // mask of the page shown
     PicturePtr oCrayon;
-    int iStampSize = 1;
-    PicturePtr pPict;                    // paper of the page shown
     PicturePtr multiCrayon;
-    QString lastTool = QStringLiteral("Bucket");
     PicturePtr oBucket;
     PicturePtr multiBucket;
-    double iStampRotate = 0.0;
-    PicturePtr pUndo;
-    PicturePtr pRedo;
 
     // Controls, by their design names.
     QToolBar* tbMain = nullptr;
@@ -209,16 +188,19 @@ private:
     void createColourGroup(QWidget* group);
     void paintCanvas(QPainter& painter, const QRect& area);
     void paintPreview(QPainter& painter);
-    void showPage(const QByteArray& page, const QByteArray& saved);
+    // Puts what the document changed on the screen before the handler goes on.
+    void showChanged(const QRect& changed);
+    void showStatus(int index);
+    void useTool(Tool tool);
     void redrawPreview();
     void applyCurrentColour();
     void reColorTool(const PicturePtr& tool, const PicturePtr& fillMask, const PicturePtr& paper, Colour c,
                      QPoint test, std::initializer_list<QPoint> seeds);
     void updatePreview(PicturePtr& preview, const PicturePtr& tool, const PicturePtr& maskItem);
     void reportNoMemoryLater();
-    void restoreSnapshot(PicturePtr& snapshot, PicturePtr& opposite);
 
     static inline QPointer<frmMain> s_instance;
+    ColouringDocument m_doc;
     QWidget* m_content = nullptr;
     bool m_loadStarted = false;
     bool m_memoryMessagePending = false;

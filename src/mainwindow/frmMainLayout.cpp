@@ -37,7 +37,9 @@ void frmMain::CreateControls()
 
     PaintArea = addControl<Canvas>(QStringLiteral("PaintArea"), kNoIndex, Frame1, {334, 2, 797, 624});
     anchors::lock(PaintArea, anchors::All);
-    PaintArea->onPaint = [this](QPainter& painter) { paintCanvas(painter, PaintArea->rect()); };
+    // The canvas paints every pixel itself, so the toolkit clears nothing first.
+    PaintArea->setAttribute(Qt::WA_OpaquePaintEvent);
+    PaintArea->onPaint = [this](QPainter& painter) { paintCanvas(painter, PaintArea->exposed()); };
     // A press that returns false ends the gesture: no drag or release follows it.
     auto gesture = std::make_shared<bool>(false);
     connect(PaintArea, &Canvas::mouseDown, this, [this, gesture](int x, int y) { *gesture = PaintArea_MouseDown(x, y); });

@@ -57,7 +57,7 @@ void frmMain::eventOpen()
     createBookFolder();
     copyDefaultBooks();
 
-    mFiller = std::make_shared<Filler>();
+    Filler* mFiller = m_doc.mFiller.get(); // the fill engine the window's document made
 
     using namespace resources;
     mPictCrayon = toolCopy(Crayon(), CrayonMask());
@@ -87,16 +87,16 @@ void frmMain::eventOpen()
     showControls(QStringLiteral("Bucket"));
 
     loadSavedPrefs();
-    bBucket = true;
+    m_doc.tool = Tool::Bucket;
     auto channel = [](const char* key, const char* fallback) {
         const int v = modUsefulFunctions::cInt(modQuorlan::getPrefsData(QString::fromLatin1(key), QString::fromLatin1(fallback)));
         // A hand-edited channel outside 0..255 falls back to the start colour's.
         return v >= 0 && v <= 255 ? v : QByteArray(fallback).toInt();
     };
-    mColor = colour::rgb(channel("lastColorR", "255"), channel("lastColorG", "0"), channel("lastColorB", "255"));
-    reColorBucket(mColor);
-    rFill[0]->setFillColor(mColor);
-    if (RadioButton* size = rbStampSize.at(iStampSize))
+    m_doc.mColor = colour::rgb(channel("lastColorR", "255"), channel("lastColorG", "0"), channel("lastColorB", "255"));
+    reColorBucket(m_doc.mColor);
+    rFill[0]->setFillColor(m_doc.mColor);
+    if (RadioButton* size = rbStampSize.at(m_doc.iStampSize))
         size->setValue(true);
 }
 

@@ -40,8 +40,9 @@ void Canvas::setBackdrop(PicturePtr picture)
     update();
 }
 
-void Canvas::paintEvent(QPaintEvent*)
+void Canvas::paintEvent(QPaintEvent* e)
 {
+    m_exposed = e->rect();
     QPainter painter(this);
     if (m_backdrop)
         painter.drawImage(QPoint(0, 0), m_backdrop->toDisplayImage());

@@ -35,6 +35,8 @@ public:
     const PicturePtr& backdrop() const { return m_backdrop; }
     // Drawn after the backdrop.
     std::function<void(QPainter&)> onPaint;
+    // The part of the canvas the paint under way redraws.
+    QRect exposed() const { return m_exposed; }
 
 signals:
     void mouseDown(int x, int y);
@@ -49,6 +51,7 @@ protected:
 
 private:
     PicturePtr m_backdrop;
+    QRect m_exposed;
 };
 
 // The large black title drawn over a window's banner strip.

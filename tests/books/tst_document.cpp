@@ -80,19 +80,18 @@ class TestDocument : public QObject {
         QList<QImage> shown;
         for (int i = 0; i < pages.size(); ++i) {
             w->LoadImageFromArray(i);
-            shown << w->mPict->image().copy();
+            shown << w->document().mPict->image().copy();
         }
         return shown;
     }
 
     void colourRoom(int page)
     {
-        w->bBucket = true;
-        w->bCrayon = w->bStamp = false;
-        w->mColor = colour::rgb(0, 0, 200);
+        w->document().tool = Tool::Bucket;
+        w->document().mColor = colour::rgb(0, 0, 200);
         const QPoint c = roomOf(page).center();
         QVERIFY(w->PaintArea_MouseDown(c.x(), c.y()));
-        QCOMPARE(pixelAt(w->mPict->image(), c), colour::rgb(0, 0, 200));
+        QCOMPARE(pixelAt(w->document().mPict->image(), c), colour::rgb(0, 0, 200));
     }
 
 private slots:
@@ -121,44 +120,44 @@ private slots:
         const QList<QImage> uncoloured = shownUncoloured(roomPages(w, pages));
         showDocument(w, roomPages(w, pages));
         colourRoom(0);
-        const QImage coloured = w->mPict->image().copy();
+        const QImage coloured = w->document().mPict->image().copy();
 
         for (QChar step : steps) {
             if (step == 'f')
                 w->goForward();
             else
                 w->goBack();
-            QVERIFY(!w->pUndo && !w->pRedo);
+            QVERIFY(!w->document().canUndo() && !w->document().canRedo());
         }
-        QCOMPARE(w->iImageArray, shows);
+        QCOMPARE(w->document().iImageArray, shows);
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image %1 of %2").arg(shows + 1).arg(pages));
-        QVERIFY(samePixels(w->mPict->image(), shows == 0 ? coloured : uncoloured[shows]));
-        QVERIFY(samePixels(w->mBigMap->image(), w->mPict->image()));
+        QVERIFY(samePixels(w->document().mPict->image(), shows == 0 ? coloured : uncoloured[shows]));
+        QVERIFY(samePixels(w->document().mBigMap->image(), w->document().mPict->image()));
         // The kept colouring is painted on again with the page's own mask.
-        QVERIFY(w->oPict && w->pPict);
-        QCOMPARE(w->oPict->image().size(), w->mPict->image().size());
+        QVERIFY(w->document().oPict && w->document().pPict);
+        QCOMPARE(w->document().oPict->image().size(), w->document().mPict->image().size());
     }
 
     void steppingWithoutADocumentShowsNothing()
     {
-        w->ImageArray.clear();
-        w->ImageTempArray.clear();
-        w->iImageArray = 0;
+        w->document().ImageArray.clear();
+        w->document().ImageTempArray.clear();
+        w->document().iImageArray = 0;
         w->LoadImageFromArray(0);
-        QVERIFY(!w->mPict && !w->mBigMap);
+        QVERIFY(!w->document().mPict && !w->document().mBigMap);
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 0"));
         w->goBack();
-        QCOMPARE(w->iImageArray, -1);
-        QVERIFY(!w->mPict);
+        QCOMPARE(w->document().iImageArray, -1);
+        QVERIFY(!w->document().mPict);
         w->goForward();
-        QCOMPARE(w->iImageArray, 0);
-        QVERIFY(!w->mPict);
+        QCOMPARE(w->document().iImageArray, 0);
+        QVERIFY(!w->document().mPict);
         QVERIFY(w->PaintArea_MouseDown(50, 50)); // paints nothing
-        QVERIFY(!w->mPict && !w->pUndo);
+        QVERIFY(!w->document().mPict && !w->document().canUndo());
         // The next document starts at its first page.
         showDocument(w, roomPages(w, 2));
-        QCOMPARE(w->iImageArray, 0);
-        QVERIFY(w->mPict);
+        QCOMPARE(w->document().iImageArray, 0);
+        QVERIFY(w->document().mPict);
     }
 
     void colouringKeptWhenTheCanvasChangedSize()
@@ -166,20 +165,20 @@ private slots:
         const QSize canvas = w->PaintArea->size();
         showDocument(w, roomPages(w, 2));
         colourRoom(0);
-        const QImage coloured = w->mPict->image().copy();
+        const QImage coloured = w->document().mPict->image().copy();
         w->goForward();
         w->PaintArea->resize(canvas.width() - 200, canvas.height() - 100);
         w->goBack();
         // Shown at the size it was saved; mask and paper fit that picture, so a fill of the
         // page around the room stops at the same walls.
-        QVERIFY(samePixels(w->mPict->image(), coloured));
-        QCOMPARE(w->oPict->image().size(), coloured.size());
-        QCOMPARE(w->pPict->image().size(), coloured.size());
-        w->mColor = colour::rgb(250, 250, 0);
+        QVERIFY(samePixels(w->document().mPict->image(), coloured));
+        QCOMPARE(w->document().oPict->image().size(), coloured.size());
+        QCOMPARE(w->document().pPict->image().size(), coloured.size());
+        w->document().mColor = colour::rgb(250, 250, 0);
         QVERIFY(w->PaintArea_MouseDown(5, canvas.height() - 20));
-        QCOMPARE(pixelAt(w->mPict->image(), roomOf(0).center()), colour::rgb(0, 0, 200));
-        QCOMPARE(pixelAt(w->mPict->image(), {5, 5}), colour::rgb(250, 250, 0));
-        QCOMPARE(pixelAt(w->mPict->image(), roomOf(0).topLeft() - QPoint(1, 1)), colour::black);
+        QCOMPARE(pixelAt(w->document().mPict->image(), roomOf(0).center()), colour::rgb(0, 0, 200));
+        QCOMPARE(pixelAt(w->document().mPict->image(), {5, 5}), colour::rgb(250, 250, 0));
+        QCOMPARE(pixelAt(w->document().mPict->image(), roomOf(0).topLeft() - QPoint(1, 1)), colour::black);
         w->PaintArea->resize(canvas);
     }
 
@@ -192,12 +191,12 @@ private slots:
         QImage page(1200, 900, QImage::Format_RGB32);
         page.fill(Qt::white);
         showDocument(w, {page, page});
-        w->mColor = colour::rgb(10, 200, 10);
+        w->document().mColor = colour::rgb(10, 200, 10);
         QVERIFY(w->PaintArea_MouseDown(600, 500));
         w->goForward();
         w->goBack();
-        QCOMPARE(w->oPict->image().size(), w->mPict->image().size());
-        QCOMPARE(w->pPict->image().size(), w->mPict->image().size());
+        QCOMPARE(w->document().oPict->image().size(), w->document().mPict->image().size());
+        QCOMPARE(w->document().pPict->image().size(), w->document().mPict->image().size());
         w->PaintArea->resize(canvas);
     }
 
@@ -220,7 +219,7 @@ private slots:
         showDocument(w, roomPages(w, 3));
         colourRoom(0);
         w->goForward();
-        const QList<QByteArray> before = w->ImageArray;
+        const QList<QByteArray> before = w->document().ImageArray;
         QTemporaryDir dir;
         QString path = dir.filePath("chosen");
         if (file == QLatin1String("<cancel>"))
@@ -236,17 +235,17 @@ private slots:
         w->doOpenFile();
 
         if (pages < 0) {
-            QCOMPARE(w->ImageArray, before);
-            QCOMPARE(w->iImageArray, 1);
+            QCOMPARE(w->document().ImageArray, before);
+            QCOMPARE(w->document().iImageArray, 1);
         } else {
-            QCOMPARE(w->ImageArray.size(), pages);
-            QCOMPARE(w->ImageTempArray, QList<QByteArray>(pages));
-            QCOMPARE(w->iImageArray, 0);
+            QCOMPARE(w->document().ImageArray.size(), pages);
+            QCOMPARE(w->document().ImageTempArray, QList<QByteArray>(pages));
+            QCOMPARE(w->document().iImageArray, 0);
             QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 1"));
         }
-        QCOMPARE(bool(w->mPict), shown);
+        QCOMPARE(bool(w->document().mPict), shown);
         if (file == QLatin1String("<picture>"))
-            QCOMPARE(pixelAt(w->mPict->image(), roomOf(2).topLeft() - QPoint(1, 1)), colour::black);
+            QCOMPARE(pixelAt(w->document().mPict->image(), roomOf(2).topLeft() - QPoint(1, 1)), colour::black);
     }
 
     void clearShowsThePageUncoloured()
@@ -256,19 +255,20 @@ private slots:
         colourRoom(0);
         w->goForward();
         w->goBack();
-        QVERIFY(!w->ImageTempArray[0].isEmpty());
+        QVERIFY(!w->document().ImageTempArray[0].isEmpty());
         w->doClear();
-        QVERIFY(samePixels(w->mPict->image(), uncoloured[0]));
-        QVERIFY(w->ImageTempArray[0].isEmpty());
-        QVERIFY(!w->pUndo && !w->pRedo);
+        QVERIFY(samePixels(w->document().mPict->image(), uncoloured[0]));
+        QVERIFY(w->document().ImageTempArray[0].isEmpty());
+        // One undo step brings the colouring back; stepping away leaves the page cleared.
+        QVERIFY(w->document().canUndo() && !w->document().canRedo());
         w->goForward();
         w->goBack();
-        QVERIFY(samePixels(w->mPict->image(), uncoloured[0]));
+        QVERIFY(samePixels(w->document().mPict->image(), uncoloured[0]));
         // Clear on a page never coloured shows it unchanged.
         w->goForward();
         w->doClear();
-        QVERIFY(samePixels(w->mPict->image(), uncoloured[1]));
-        QCOMPARE(w->iImageArray, 1);
+        QVERIFY(samePixels(w->document().mPict->image(), uncoloured[1]));
+        QCOMPARE(w->document().iImageArray, 1);
     }
 
     void openBookTakesItsPages()
@@ -281,11 +281,11 @@ private slots:
         const QList<QImage> pages = roomPages(w, 2);
         QVERIFY(writeFile(book, modColoringbook::makeBookBytes("Two", {}, {pngOf(pages[1]), pngOf(pages[0])})));
         QVERIFY(w->OpenBook(book));
-        QCOMPARE(w->ImageArray.size(), 2);
-        QCOMPARE(w->ImageTempArray, QList<QByteArray>(2));
-        QCOMPARE(w->iImageArray, 0);
+        QCOMPARE(w->document().ImageArray.size(), 2);
+        QCOMPARE(w->document().ImageTempArray, QList<QByteArray>(2));
+        QCOMPARE(w->document().iImageArray, 0);
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 2"));
-        QCOMPARE(pixelAt(w->mPict->image(), roomOf(1).topLeft() - QPoint(1, 1)), colour::black);
+        QCOMPARE(pixelAt(w->document().mPict->image(), roomOf(1).topLeft() - QPoint(1, 1)), colour::black);
     }
 
     void bookWithoutPagesChangesNothing_data()
@@ -306,10 +306,10 @@ private slots:
         colourRoom(0);
         w->goForward();
         colourRoom(1);
-        const QList<QByteArray> pages = w->ImageArray;
-        const QList<QByteArray> kept = w->ImageTempArray;
-        const PicturePtr working = w->mPict;
-        const QImage shown = w->mPict->image().copy();
+        const QList<QByteArray> pages = w->document().ImageArray;
+        const QList<QByteArray> kept = w->document().ImageTempArray;
+        const PicturePtr working = w->document().mPict;
+        const QImage shown = w->document().mPict->image().copy();
         const QString status = w->txtStatus->text();
         QVERIFY(!kept[0].isEmpty());
 
@@ -321,11 +321,11 @@ private slots:
             QVERIFY(writeFile(path, contents));
         QVERIFY(!w->OpenBook(path));
 
-        QCOMPARE(w->ImageArray, pages);
-        QCOMPARE(w->ImageTempArray, kept);
-        QCOMPARE(w->iImageArray, 1);
-        QCOMPARE(w->mPict, working);
-        QVERIFY(samePixels(w->mPict->image(), shown));
+        QCOMPARE(w->document().ImageArray, pages);
+        QCOMPARE(w->document().ImageTempArray, kept);
+        QCOMPARE(w->document().iImageArray, 1);
+        QCOMPARE(w->document().mPict, working);
+        QVERIFY(samePixels(w->document().mPict->image(), shown));
         QCOMPARE(w->txtStatus->text(), status);
     }
 
@@ -349,13 +349,13 @@ private slots:
         const QByteArray trimmed = modColoringbook::trimPage(bytes);
         if (trimmed.size() == bytes.size() - 3)
             QVERIFY(QImage::fromData(trimmed).isNull()); // the case the fallback is for
-        w->ImageArray = {bytes};
-        w->ImageTempArray = {QByteArray()};
-        w->iImageArray = 0;
+        w->document().ImageArray = {bytes};
+        w->document().ImageTempArray = {QByteArray()};
+        w->document().iImageArray = 0;
         w->LoadImageFromArray(0);
-        QVERIFY(w->mPict && w->oPict && w->pPict && w->mBigMap);
+        QVERIFY(w->document().mPict && w->document().oPict && w->document().pPict && w->document().mBigMap);
         // Fitted up from 4 x 2: the pixel inside the frame carries the page's colour.
-        QCOMPARE(pixelAt(w->mPict->image(), {w->mPict->width() / 4, w->mPict->height() / 4}), firstPixel);
+        QCOMPARE(pixelAt(w->document().mPict->image(), {w->document().mPict->width() / 4, w->document().mPict->height() / 4}), firstPixel);
     }
 
     void pageDeclaringTooManyPixelsIsUnreadable_data()
@@ -370,11 +370,11 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         showDocument(w, roomPages(w, 1)); // a page on the canvas before
-        w->ImageArray = {bytes};
-        w->ImageTempArray = {QByteArray()};
-        w->iImageArray = 0;
+        w->document().ImageArray = {bytes};
+        w->document().ImageTempArray = {QByteArray()};
+        w->document().iImageArray = 0;
         w->LoadImageFromArray(0);
-        QVERIFY(!w->mPict && !w->oPict && !w->mBigMap);
+        QVERIFY(!w->document().mPict && !w->document().oPict && !w->document().mBigMap);
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 1"));
         // The canvas shows its background only, and presses paint nothing.
         const QImage screen = onScreen(w);
@@ -383,9 +383,9 @@ private slots:
         flat.fill(colour::opaque(background));
         QCOMPARE(differenceOf(screen, flat).count, 0);
         QVERIFY(w->PaintArea_MouseDown(40, 40));
-        QVERIFY(!w->mPict && !w->mBigMap);
+        QVERIFY(!w->document().mPict && !w->document().mBigMap);
         w->goForward();
-        QVERIFY(!w->mPict);
+        QVERIFY(!w->document().mPict);
     }
 
     // A few kilobytes declaring a picture just under the page limit but beyond the toolkit's
@@ -403,11 +403,11 @@ private slots:
         QVERIFY(before > 0);
         const QByteArray hostile = pngDeclaring(9999, 9999, true);
         QVERIFY(hostile.size() < 4096);
-        w->ImageArray = {hostile};
-        w->ImageTempArray = {QByteArray()};
-        w->iImageArray = 0;
+        w->document().ImageArray = {hostile};
+        w->document().ImageTempArray = {QByteArray()};
+        w->document().iImageArray = 0;
         w->LoadImageFromArray(0);
-        QVERIFY(!w->mPict); // its data ends long before its rows do
+        QVERIFY(!w->document().mPict); // its data ends long before its rows do
         QVERIFY2(peak() - before < 100, qPrintable(QStringLiteral("peak grew by %1 MB").arg(peak() - before)));
 
         // A real page beyond the limit is shown, fitted, not dropped: left red, right blue.
@@ -417,14 +417,14 @@ private slots:
         const int limit = QImageReader::allocationLimit();
         QImageReader::setAllocationLimit(2); // MB: 1200 x 1000 is beyond it
         auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
-        w->ImageArray = {pngOf(page)};
+        w->document().ImageArray = {pngOf(page)};
         w->LoadImageFromArray(0);
-        QVERIFY(w->mPict && w->oPict && w->pPict);
+        QVERIFY(w->document().mPict && w->document().oPict && w->document().pPict);
         const QSize fitted = page.size().scaled(w->PaintArea->size(), Qt::KeepAspectRatio);
-        QVERIFY(qAbs(w->mPict->width() - fitted.width()) <= 1 && qAbs(w->mPict->height() - fitted.height()) <= 1);
-        const int y = w->mPict->height() / 2;
-        QCOMPARE(pixelAt(w->mPict->image(), {w->mPict->width() / 4, y}), colour::rgb(255, 0, 0));
-        QCOMPARE(pixelAt(w->mPict->image(), {w->mPict->width() * 3 / 4, y}), colour::rgb(0, 0, 255));
+        QVERIFY(qAbs(w->document().mPict->width() - fitted.width()) <= 1 && qAbs(w->document().mPict->height() - fitted.height()) <= 1);
+        const int y = w->document().mPict->height() / 2;
+        QCOMPARE(pixelAt(w->document().mPict->image(), {w->document().mPict->width() / 4, y}), colour::rgb(255, 0, 0));
+        QCOMPARE(pixelAt(w->document().mPict->image(), {w->document().mPict->width() * 3 / 4, y}), colour::rgb(0, 0, 255));
     }
 
     void booksFolderFallsBack_data()

@@ -205,12 +205,12 @@ private slots:
         QFETCH(int, pages);
         frmMain* main = frmMain::instance(); // its open sets the books folder: point it here after
         threeBooks();
-        main->ImageArray = QList<QByteArray>(5, png(20, 20));
+        main->document().ImageArray = QList<QByteArray>(5, png(20, 20));
         main->doOpen();
         QPointer<frmOpenBook> w = frmOpenBook::existing();
         QVERIFY(w && w->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        main->ImageArray = QList<QByteArray>(5, png(20, 20)); // whatever the start-up timer loaded
+        main->document().ImageArray = QList<QByteArray>(5, png(20, 20)); // whatever the start-up timer loaded
         QString path;
         if (row >= 0) {
             w->lstBooks->selectRow(row);
@@ -230,7 +230,7 @@ private slots:
             QTest::keyClick(w->lstBooks, Qt::Key_Return);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(main->ImageArray.size(), pages);
+        QCOMPARE(main->document().ImageArray.size(), pages);
         if (opens) {
             QVERIFY(!w); // closed and gone
             QCOMPARE(modQuorlan::getPrefsData("lastBook", "none"), path);

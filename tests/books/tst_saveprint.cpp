@@ -128,7 +128,7 @@ private slots:
         else if (stored != "<none>")
             modQuorlan::savePrefsData("SaveCount", stored);
         frmMain* main = frmMain::instance();
-        main->mBigMap = picture ? displayCopy(301, 203) : nullptr;
+        main->document().mBigMap = picture ? displayCopy(301, 203) : nullptr;
         const QString path = typed.isEmpty() ? QString() : m_dir.filePath(typed);
         s().saveFileAnswers.push_back(path);
         {
@@ -158,10 +158,10 @@ private slots:
         const QString file = m_dir.filePath(written);
         QVERIFY(readFile(file).startsWith("\x89PNG"));
         const cv::Mat back = cv::imread(file.toStdString(), cv::IMREAD_COLOR);
-        QCOMPARE(back.cols, main->mBigMap->width());
-        QCOMPARE(back.rows, main->mBigMap->height());
+        QCOMPARE(back.cols, main->document().mBigMap->width());
+        QCOMPARE(back.rows, main->document().mBigMap->height());
         for (int y = 0; y < back.rows; ++y) {
-            const QRgb* row = main->mBigMap->constScanLine(y);
+            const QRgb* row = main->document().mBigMap->constScanLine(y);
             const auto* bgr = back.ptr<cv::Vec3b>(y);
             for (int x = 0; x < back.cols; ++x)
                 if (bgr[x][2] != qRed(row[x]) || bgr[x][1] != qGreen(row[x]) || bgr[x][0] != qBlue(row[x]))
@@ -199,11 +199,11 @@ private slots:
         };
         // Flat blocks: the renderers' scalers agree on them away from the edges.
         frmMain* main = frmMain::instance();
-        main->mBigMap = Picture::fromImage(blocks(picture.width(), picture.height()));
-        const QImage before = main->mBigMap->image().copy();
+        main->document().mBigMap = Picture::fromImage(blocks(picture.width(), picture.height()));
+        const QImage before = main->document().mBigMap->image().copy();
         main->doPrint();
         QVERIFY(s().messages.isEmpty());
-        QCOMPARE(main->mBigMap->image(), before); // the display copy keeps its frame
+        QCOMPARE(main->document().mBigMap->image(), before); // the display copy keeps its frame
 
         QProcess render;
         render.start(PDFTOPPM, {"-r", "100", "-singlefile", "-png", pdf, m_dir.filePath("page")});
@@ -215,7 +215,7 @@ private slots:
         QVERIFY(qAbs(page.width() - pageSize.width()) <= 1 && qAbs(page.height() - pageSize.height()) <= 1);
 
         // The page holds the display copy, frame whitened, fitted at the top left.
-        auto expected = main->mBigMap->copy();
+        auto expected = main->document().mBigMap->copy();
         for (int y = 0; y < expected->height(); ++y)
             expected->scanLine(y)[0] = expected->scanLine(y)[expected->width() - 1] = qRgb(255, 255, 255);
         for (int x = 0; x < expected->width(); ++x)
@@ -259,7 +259,7 @@ private slots:
             return p;
         };
         frmMain* main = frmMain::instance();
-        main->mBigMap = picture ? displayCopy(50, 40) : nullptr;
+        main->document().mBigMap = picture ? displayCopy(50, 40) : nullptr;
         main->doPrint();
         QCOMPARE(s().messages, messages);
         QVERIFY(!QFile::exists(pdf));

@@ -103,9 +103,10 @@ class TestCanvas : public QObject {
 
     void useTool(const char* tool)
     {
-        w->bBucket = QLatin1String(tool) == QLatin1String("bucket");
-        w->bStamp = QLatin1String(tool) == QLatin1String("stamp");
-        w->bCrayon = QLatin1String(tool) == QLatin1String("crayon");
+        const QLatin1String name(tool);
+        w->document().tool = name == QLatin1String("bucket") ? Tool::Bucket
+                             : name == QLatin1String("stamp") ? Tool::Stamp
+                                                              : Tool::Crayon;
     }
 
     void crayonPress(QPoint at)
@@ -118,7 +119,7 @@ private slots:
     void initTestCase()
     {
         w = session.open();
-        QVERIFY(w->mFiller);
+        QVERIFY(w->document().mFiller);
     }
     void cleanupTestCase() { session.close(); }
 
@@ -154,35 +155,40 @@ private slots:
         showDocument(w, {roomsPage(w)});
         useTool("bucket");
         if (colouredBefore) {
-            w->mColor = colouredBefore;
+            w->document().mColor = colouredBefore;
             QVERIFY(w->PaintArea_MouseDown(region.center().x(), region.center().y()));
         }
-        w->mColor = colour;
-        const QImage before = w->mPict->image().copy();
+        w->document().mColor = colour;
+        const QImage before = w->document().mPict->image().copy();
+        const bool undoBefore = w->document().canUndo();
         const size_t notes = session.s().playedSounds.size();
         w->changeSong(1);
 
         QCOMPARE(w->PaintArea_MouseDown(press.x(), press.y()), claimed);
 
-        QVERIFY(w->pUndo);
-        QVERIFY(samePixels(w->pUndo->image(), before));
-        const Difference d = differenceOf(before, w->mPict->image());
+        const Difference d = differenceOf(before, w->document().mPict->image());
         const QImage screen = onScreen(w);
         if (region.isEmpty()) {
             QCOMPARE(d.count, 0);
             QCOMPARE(session.s().playedSounds.size(), notes);
+            // A press that changed nothing leaves the undo step as it was.
+            QCOMPARE(w->document().canUndo(), undoBefore);
             return;
         }
         QCOMPARE(d.bounds, region);
         QCOMPARE(d.count, region.width() * region.height());
         const Colour expected = multiplied(colour::of(paper.rgb()), colour);
         for (const QPoint p : {region.topLeft(), region.bottomRight(), region.center(), press}) {
-            QCOMPARE(pixelAt(w->mPict->image(), p), expected);
+            QCOMPARE(pixelAt(w->document().mPict->image(), p), expected);
             QCOMPARE(pixelAt(screen, p), expected);
         }
-        QVERIFY(samePixels(w->mBigMap->image(), w->mPict->image()));
-        QVERIFY(samePixels(screen.copy(w->mPict->image().rect()), w->mPict->image()));
+        QVERIFY(samePixels(w->document().mBigMap->image(), w->document().mPict->image()));
+        QVERIFY(samePixels(screen.copy(w->document().mPict->image().rect()), w->document().mPict->image()));
         QCOMPARE(session.s().playedSounds.size(), notes + 1);
+        // Undo brings back the page from before this press, on the screen too.
+        w->loadUndo();
+        QVERIFY(samePixels(w->document().mPict->image(), before));
+        QVERIFY(samePixels(onScreen(w).copy(before.rect()), before));
     }
 
     void texturedFillSpecklesOnlyTheRegion()
@@ -192,18 +198,18 @@ private slots:
         showDocument(w, {roomsPage(w)});
         useTool("bucket");
         QTest::mouseClick(w->Canvas2, Qt::LeftButton);
-        w->mColor = colour::rgb(90, 0, 160);
-        const QImage before = w->mPict->image().copy();
+        w->document().mColor = colour::rgb(90, 0, 160);
+        const QImage before = w->document().mPict->image().copy();
         QVERIFY(w->PaintArea_MouseDown(60, 60));
-        const Difference d = differenceOf(before, w->mPict->image());
+        const Difference d = differenceOf(before, w->document().mPict->image());
         QVERIFY(kRoomA.contains(d.bounds));
         const int area = kRoomA.width() * kRoomA.height();
         // Speckled: each write happens one time in four, and a pixel can be passed more than once.
         QVERIFY2(d.count > area / 10 && d.count < area * 9 / 10, qPrintable(QString::number(d.count)));
         for (int y = kRoomA.top(); y <= kRoomA.bottom(); ++y)
             for (int x = kRoomA.left(); x <= kRoomA.right(); ++x) {
-                const Colour now = pixelAt(w->mPict->image(), {x, y});
-                QVERIFY(now == colour::white || now == w->mColor);
+                const Colour now = pixelAt(w->document().mPict->image(), {x, y});
+                QVERIFY(now == colour::white || now == w->document().mColor);
             }
         // The tool preview is still recoloured solidly.
         w->reColorBucket(colour::rgb(0, 200, 0));
@@ -251,11 +257,11 @@ private slots:
         }
         showDocument(w, {page});
         useTool("bucket");
-        w->mColor = colour::rgb(40, 90, 200);
-        const QImage before = w->mPict->image().copy();
+        w->document().mColor = colour::rgb(40, 90, 200);
+        const QImage before = w->document().mPict->image().copy();
 
         // The region, found here independently: open (pure white) mask pixels.
-        const QImage mask = rgb32(w->oPict->image());
+        const QImage mask = rgb32(w->document().oPict->image());
         QImage region(mask.size(), QImage::Format_Grayscale8);
         region.fill(0);
         QList<QPoint> todo{press};
@@ -271,13 +277,13 @@ private slots:
         QVERIFY(area > 100);
 
         QVERIFY(w->PaintArea_MouseDown(press.x(), press.y()));
-        const QImage after = rgb32(w->mPict->image());
+        const QImage after = rgb32(w->document().mPict->image());
         int missed = 0, outside = 0;
         for (int y = 0; y < after.height(); ++y)
             for (int x = 0; x < after.width(); ++x) {
                 const Colour now = pixelAt(after, {x, y});
                 if (region.constScanLine(y)[x])
-                    missed += now != w->mColor;
+                    missed += now != w->document().mColor;
                 else
                     outside += now != pixelAt(before, {x, y});
             }
@@ -285,15 +291,16 @@ private slots:
         QCOMPARE(outside, 0);
     }
 
-    void crayonDragPaintsOneDiscPerPoint()
+    void crayonStrokeIsALine()
     {
         showDocument(w, {canvasPage(w)});
-        const QImage blank = w->mPict->image().copy(); // the page as shown, framed
+        const QImage blank = w->document().mPict->image().copy(); // the page as shown, framed
         w->doCrayon();
         w->changeSize(1);
-        QCOMPARE(w->iRad, 10);
-        w->mColor = colour::rgb(10, 120, 230);
-        const QList<QPoint> stroke = {{100, 300}, {125, 300}, {150, 310}};
+        QCOMPARE(w->document().iRad, 10);
+        w->document().mColor = colour::rgb(10, 120, 230);
+        // A fast stroke: the mouse reports points far more than a radius apart.
+        const QList<QPoint> stroke = {{100, 300}, {160, 300}, {220, 340}};
 
         QTest::mousePress(w->PaintArea, Qt::LeftButton, {}, stroke[0]);
         sendDrag(w->PaintArea, stroke[1]);
@@ -301,14 +308,34 @@ private slots:
         QTest::mouseRelease(w->PaintArea, Qt::LeftButton, {}, stroke[2]);
         sendDrag(w->PaintArea, {300, 300}); // after the release: no gesture, no disc
 
-        const QImage expected = withDiscs(blank, w->oPict->image(), stroke, 10, w->mColor);
-        QVERIFY(samePixels(w->mPict->image(), expected));
-        QVERIFY(samePixels(w->mBigMap->image(), expected));
-        QCOMPARE(pixelAt(onScreen(w), stroke[1]), w->mColor);
+        // Every pixel near the line is painted, none far from it.
+        auto distanceToStroke = [&](QPointF p) {
+            double best = 1e9;
+            for (int i = 0; i + 1 < stroke.size(); ++i) {
+                const QPointF a = stroke[i], b = stroke[i + 1], ab = b - a;
+                const double t = std::clamp(QPointF::dotProduct(p - a, ab) / QPointF::dotProduct(ab, ab), 0.0, 1.0);
+                const QPointF d = p - (a + t * ab);
+                best = std::min(best, std::hypot(d.x(), d.y()));
+            }
+            return best;
+        };
+        const QImage painted = w->document().mPict->image();
+        int gaps = 0, strays = 0;
+        for (int y = 250; y < 400; ++y)
+            for (int x = 50; x < 280; ++x) {
+                const bool on = pixelAt(painted, {x, y}) == w->document().mColor;
+                const double d = distanceToStroke(QPointF(x, y));
+                gaps += d <= 8.0 && !on;
+                strays += d > 11.0 && on;
+            }
+        QCOMPARE(gaps, 0);
+        QCOMPARE(strays, 0);
+        QVERIFY(samePixels(w->document().mBigMap->image(), painted));
+        QCOMPARE(pixelAt(onScreen(w), {130, 300}), w->document().mColor);
 
         // One undo takes back the whole stroke.
         w->loadUndo();
-        QVERIFY(samePixels(w->mPict->image(), blank));
+        QVERIFY(samePixels(w->document().mPict->image(), blank));
         QCOMPARE(pixelAt(onScreen(w), stroke[1]), colour::white);
         w->doBucket();
     }
@@ -331,22 +358,22 @@ private slots:
         QFETCH(int, size);
         QFETCH(bool, paints);
         showDocument(w, {roomsPage(w)});
-        const QImage before = w->mPict->image().copy();
+        const QImage before = w->document().mPict->image().copy();
         w->changeSize(size);
         useTool("crayon");
-        w->mColor = colour::rgb(250, 20, 130);
+        w->document().mColor = colour::rgb(250, 20, 130);
         const size_t notes = session.s().playedSounds.size();
         w->changeSong(1);
         QVERIFY(w->PaintArea_MouseDown(press.x(), press.y()));
         w->PaintArea_MouseUp(press.x(), press.y());
 
-        const QImage expected = withDiscs(before, w->oPict->image(), {press}, w->iRad, w->mColor);
-        QVERIFY(samePixels(w->mPict->image(), expected));
-        QVERIFY(samePixels(w->mBigMap->image(), expected));
+        const QImage expected = withDiscs(before, w->document().oPict->image(), {press}, w->document().iRad, w->document().mColor);
+        QVERIFY(samePixels(w->document().mPict->image(), expected));
+        QVERIFY(samePixels(w->document().mBigMap->image(), expected));
         const int changed = differenceOf(before, expected).count;
         QCOMPARE(changed > 0, paints);
         if (size == 1) // the wall stays black under the crayon
-            QCOMPARE(pixelAt(w->mPict->image(), {kRoomA.left() - 1, 60}), colour::black);
+            QCOMPARE(pixelAt(w->document().mPict->image(), {kRoomA.left() - 1, 60}), colour::black);
         QCOMPARE(session.s().playedSounds.size(), notes + 1); // every press plays, painted or not
         useTool("bucket");
         w->changeSong(0);
@@ -370,14 +397,14 @@ private slots:
         useSolidStamp(colour::rgb(255, 0, 0));
 
         showDocument(w, {canvasPage(w)});
-        const QImage blank = w->mPict->image().copy();
+        const QImage blank = w->document().mPict->image().copy();
         useTool("stamp");
-        w->iStampSize = size;
-        w->iStampRotate = angle;
+        w->document().iStampSize = size;
+        w->document().iStampRotate = angle;
         const QPoint click(400, 300);
         QVERIFY(w->PaintArea_MouseDown(click.x(), click.y()));
 
-        const Difference d = differenceOf(blank, w->mPict->image());
+        const Difference d = differenceOf(blank, w->document().mPict->image());
         if (angle == 0.0) {
             QCOMPARE(d.bounds, QRect(click.x() - side / 2, click.y() - side / 2, side, side));
             QCOMPARE(d.count, side * side);
@@ -388,9 +415,9 @@ private slots:
             QVERIFY(std::abs(d.bounds.width() - side * std::sqrt(2.0)) <= 3.0);
             QVERIFY(std::abs(d.count - side * side) <= side * side / 20);
         }
-        QCOMPARE(pixelAt(w->mPict->image(), click), colour::rgb(255, 0, 0));
+        QCOMPARE(pixelAt(w->document().mPict->image(), click), colour::rgb(255, 0, 0));
         QCOMPARE(pixelAt(onScreen(w), click), colour::rgb(255, 0, 0));
-        w->iStampRotate = 0.0;
+        w->document().iStampRotate = 0.0;
         useTool("bucket");
     }
 
@@ -419,17 +446,17 @@ private slots:
         useSoftDisc();
         showDocument(w, {canvasPage(w, [&](QPainter& p) { p.fillRect(p.window(), paper); })});
         useTool("stamp");
-        w->iStampSize = size;
-        w->iStampRotate = angle;
+        w->document().iStampSize = size;
+        w->document().iStampRotate = angle;
         const QPoint click(400, 300);
         QVERIFY(w->PaintArea_MouseDown(click.x(), click.y()));
-        w->iStampRotate = 0.0;
+        w->document().iStampRotate = 0.0;
         useTool("bucket");
 
         // On white a blend keeps red at 255 with green equal to blue; on black green and
         // blue stay 0. The share of paper in it is the blend's position from red to paper.
         const bool white = paper == QColor(Qt::white);
-        const QImage page = rgb32(w->mPict->image());
+        const QImage page = rgb32(w->document().mPict->image());
         int blends = 0;
         for (int y = click.y() - 200; y < click.y() + 200; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
@@ -466,8 +493,8 @@ private slots:
         useSolidStamp(colour::rgb(0, 0, 255));
         w->doBucket();
         const QImage bucketPreview = rgb32(w->CrayonArea->grab().toImage());
-        w->iStampSize = stampSize;
-        w->iStampRotate = angle;
+        w->document().iStampSize = stampSize;
+        w->document().iStampRotate = angle;
         w->doStamp();
 
         QImage preview = rgb32(w->CrayonArea->grab().toImage());
@@ -484,7 +511,7 @@ private slots:
         // Drawn by the area's own paint handler, so every expose shows it again.
         w->CrayonArea->repaint();
         QVERIFY(samePixels(rgb32(w->CrayonArea->grab().toImage()), preview));
-        w->iStampRotate = 0.0;
+        w->document().iStampRotate = 0.0;
         w->doBucket();
         QVERIFY(samePixels(rgb32(w->CrayonArea->grab().toImage()), bucketPreview));
     }
@@ -493,17 +520,17 @@ private slots:
     {
         w->setFillMode(0);
         QTest::mouseClick(w->Canvas2, Qt::LeftButton);
-        QCOMPARE(w->mFiller->iFillMode, 2);
+        QCOMPARE(w->document().mFiller->iFillMode, 2);
         QVERIFY(w->rbBucket[2]->value());
         QTest::mouseClick(w->rFill[0], Qt::LeftButton);
-        QCOMPARE(w->mFiller->iFillMode, 0);
+        QCOMPARE(w->document().mFiller->iFillMode, 0);
         QVERIFY(w->rbBucket[0]->value());
         w->rbBucket[2]->click();
-        QCOMPARE(w->mFiller->iFillMode, 2);
+        QCOMPARE(w->document().mFiller->iFillMode, 2);
         w->rbBucket[0]->setValue(true); // from code: no action
-        QCOMPARE(w->mFiller->iFillMode, 2);
+        QCOMPARE(w->document().mFiller->iFillMode, 2);
         w->rbBucket[0]->click();
-        QCOMPARE(w->mFiller->iFillMode, 0);
+        QCOMPARE(w->document().mFiller->iFillMode, 0);
     }
 
     void undoAndRedo_data()
@@ -532,10 +559,10 @@ private slots:
         QFETCH(QStringList, steps);
         QFETCH(QString, shows);
         showDocument(w, {canvasPage(w)});
-        const QImage blank = w->mPict->image().copy();
+        const QImage blank = w->document().mPict->image().copy();
         useTool("crayon");
-        w->iRad = 20;
-        w->mColor = colour::rgb(0, 160, 0);
+        w->document().iRad = 20;
+        w->document().mColor = colour::rgb(0, 160, 0);
         const QPoint a(150, 150), b(450, 150);
         for (const QString& step : steps) {
             if (step == QLatin1String("A"))
@@ -552,9 +579,9 @@ private slots:
             discs << a;
         if (shows.contains('B'))
             discs << b;
-        const QImage expected = withDiscs(blank, w->oPict->image(), discs, 20, w->mColor);
-        QVERIFY(samePixels(w->mPict->image(), expected));
-        QVERIFY(samePixels(w->mBigMap->image(), expected));
+        const QImage expected = withDiscs(blank, w->document().oPict->image(), discs, 20, w->document().mColor);
+        QVERIFY(samePixels(w->document().mPict->image(), expected));
+        QVERIFY(samePixels(w->document().mBigMap->image(), expected));
         const QImage screen = onScreen(w);
         QCOMPARE(pixelAt(screen, a), pixelAt(expected, a));
         QCOMPARE(pixelAt(screen, b), pixelAt(expected, b));
@@ -577,11 +604,12 @@ private slots:
         const QImage second = canvasPage(w, [](QPainter& p) { p.drawRect(50, 50, 100, 100); });
         showDocument(w, {blank, second});
         useTool("crayon");
-        w->iRad = 20;
+        w->document().iRad = 20;
         crayonPress({300, 300});
         w->loadUndo();
         crayonPress({200, 200}); // an undo and a redo step are both held now
-        QVERIFY(w->pUndo && w->pRedo);
+        QVERIFY(w->document().canUndo() && w->document().canRedo());
+        const QImage coloured = w->document().mPict->image().copy();
 
         QTemporaryDir dir;
         const QString book = dir.filePath("Two.cb");
@@ -595,12 +623,22 @@ private slots:
         else
             QVERIFY(w->OpenBook(book));
 
-        QVERIFY(!w->pUndo && !w->pRedo);
-        const QImage shown = w->mPict->image().copy();
+        if (action == QLatin1String("clear")) {
+            // One click on the broom loses nothing: one undo step brings the colouring back.
+            QVERIFY(w->document().canUndo() && !w->document().canRedo());
+            QVERIFY(!samePixels(w->document().mPict->image(), coloured));
+            w->loadUndo();
+            QVERIFY(samePixels(w->document().mPict->image(), coloured));
+            QVERIFY(samePixels(onScreen(w).copy(coloured.rect()), coloured));
+            useTool("bucket");
+            return;
+        }
+        QVERIFY(!w->document().canUndo() && !w->document().canRedo());
+        const QImage shown = w->document().mPict->image().copy();
         w->loadUndo();
-        QVERIFY(samePixels(w->mPict->image(), shown));
+        QVERIFY(samePixels(w->document().mPict->image(), shown));
         w->loadRedo();
-        QVERIFY(samePixels(w->mPict->image(), shown));
+        QVERIFY(samePixels(w->document().mPict->image(), shown));
         useTool("bucket");
     }
 };

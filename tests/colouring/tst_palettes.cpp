@@ -73,13 +73,13 @@ private slots:
     void clickOnThePreviewDrawsARandomPalette()
     {
         w->LoadPalette(1);
-        const Colour before = w->mColor;
+        const Colour before = w->document().mColor;
         draws = 0;
         QTest::mouseClick(w->CrayonArea, Qt::LeftButton);
         QCOMPARE(draws, 48);
         QCOMPARE(buttons(), w->PaletteRandom);
         QVERIFY(w->rbColor[4]->value());
-        QCOMPARE(w->mColor, before);
+        QCOMPARE(w->document().mColor, before);
     }
 
     void radioButtonsRunTheirActionOnClicksOnly_data()
@@ -168,13 +168,13 @@ private slots:
         w->rColor_MouseDown(12);
 
         const Colour brown = colour::rgb(139, 69, 19);
-        QCOMPARE(w->mColor, brown);
+        QCOMPARE(w->document().mColor, brown);
         QCOMPARE(stored("lastColorR"), QStringLiteral("139"));
         QCOMPARE(stored("lastColorG"), QStringLiteral("69"));
         QCOMPARE(stored("lastColorB"), QStringLiteral("19"));
         QCOMPARE(w->rFill[0]->fillColor(), brown);
         QCOMPARE(toolOf(w), endsWith);
-        QCOMPARE(w->lastTool, lastTool);
+        QCOMPARE(w->document().lastTool == Tool::Crayon ? QStringLiteral("Crayon") : QStringLiteral("Bucket"), lastTool);
         QCOMPARE(session.s().playedSounds.size(), size_t(1));
         w->changeSong(0);
         w->doBucket();
@@ -198,9 +198,9 @@ private slots:
         QFETCH(Colour, becomes);
         w->doBucket();
         w->LoadPalette(3);
-        w->mColor = colour::rgb(1, 2, 3);
+        w->document().mColor = colour::rgb(1, 2, 3);
         w->rPal[5]->setFillColor(colour::white);
-        w->rFill[0]->setFillColor(w->mColor);
+        w->rFill[0]->setFillColor(w->document().mColor);
         for (const char* key : {"lastColorR", "lastColorG", "lastColorB"})
             modQuorlan::savePrefsData(QString::fromLatin1(key), QStringLiteral("9"));
         w->changeSong(1);
@@ -210,7 +210,7 @@ private slots:
         w->rPal_MouseDown(5);
 
         QVERIFY(session.s().colourAnswers.empty()); // the picker was asked
-        QCOMPARE(w->mColor, becomes);
+        QCOMPARE(w->document().mColor, becomes);
         QCOMPARE(w->rFill[0]->fillColor(), becomes);
         QCOMPARE(w->rPal[5]->fillColor(), cancelled ? colour::white : becomes);
         QCOMPARE(stored("lastColorR"), cancelled ? QStringLiteral("9") : QString::number(colour::red(becomes)));

@@ -24,8 +24,7 @@ class TestSongs : public QObject {
     // A painting click on the open page with the crayon.
     void paintClick()
     {
-        w->bBucket = w->bStamp = false;
-        w->bCrayon = true;
+        w->document().tool = Tool::Crayon;
         QVERIFY(w->PaintArea_MouseDown(200, 200));
     }
 
@@ -135,7 +134,7 @@ private slots:
         w->changeSong(1);
         played().clear();
         w->doBucket();
-        w->mColor = colour::rgb(255, 0, 0);
+        w->document().mColor = colour::rgb(255, 0, 0);
         QVERIFY(!w->PaintArea_MouseDown(101, 120));
         QVERIFY(played().empty());
         QCOMPARE(w->iSongCurrent, 0);

@@ -43,8 +43,8 @@ QMap<QString, QString> stateOf(frmMain* w, const TestServices& s)
     return {{"tool", toolOf(w)},
             {"title", w->grpControls->isVisible() ? w->grpControls->title() : QStringLiteral("<hidden>")},
             {"palette", QString::number(w->iPalette)},
-            {"page", QString::number(w->iImageArray)},
-            {"undo", QStringLiteral("%1/%2").arg(w->pUndo ? 1 : 0).arg(w->pRedo ? 1 : 0)},
+            {"page", QString::number(w->document().iImageArray)},
+            {"undo", QStringLiteral("%1/%2").arg(w->document().canUndo() ? 1 : 0).arg(w->document().canRedo() ? 1 : 0)},
             {"urls", s.openedUrls.join(' ')},
             {"dialogs", QString::number(s.dialogs.size())},
             {"quit", QString::number(s.quitCodes.size())},
@@ -70,13 +70,11 @@ class TestMainWindow : public QObject {
         modLanguages::frmCallingName.clear();
         w->doStamp();
         w->iPalette = 1;
-        w->iImageArray = 0;
+        w->document().iImageArray = 0;
         w->LoadImageFromArray(0);
-        w->bStamp = false; // a crayon press for the undo step, then the stamp tool again
-        w->bCrayon = true;
+        w->document().tool = Tool::Crayon; // a crayon press for the undo step, then the stamp tool again
         w->PaintArea_MouseDown(100, 100);
-        w->bCrayon = false;
-        w->bStamp = true;
+        w->document().tool = Tool::Stamp;
         w->showControls(QString()); // no panel: every panel command shows
         session.s().openedUrls.clear();
         session.s().dialogs.clear();
@@ -96,11 +94,11 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        w = session.open();
+        w = session.open(true);
         w->Show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         // The default book opens once the window is on screen.
-        QTRY_VERIFY_WITH_TIMEOUT(!w->ImageArray.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->document().ImageArray.isEmpty(), 5000);
     }
     void cleanupTestCase() { session.close(); }
 
@@ -110,22 +108,22 @@ private slots:
         QVERIFY(w->isMaximized());
         QVERIFY(w->defaultBook.endsWith(QStringLiteral("/Books/CBSpace.cb")));
         QVERIFY(w->txtStatus->text().startsWith(QStringLiteral("Loaded Image 1 of ")));
-        QVERIFY(w->mPict && w->oPict && w->pPict && w->mBigMap);
+        QVERIFY(w->document().mPict && w->document().oPict && w->document().pPict && w->document().mBigMap);
         // Fitted to the real (maximised) canvas, not the design size.
         QVERIFY(w->PaintArea->width() > 797 || w->PaintArea->height() > 624);
-        QVERIFY(w->mPict->width() == w->PaintArea->width() || w->mPict->height() == w->PaintArea->height());
+        QVERIFY(w->document().mPict->width() == w->PaintArea->width() || w->document().mPict->height() == w->PaintArea->height());
         const QImage screen = onScreen(w);
-        QVERIFY(samePixels(screen.copy(w->mBigMap->image().rect()), w->mBigMap->image()));
+        QVERIFY(samePixels(screen.copy(w->document().mBigMap->image().rect()), w->document().mBigMap->image()));
 
-        QCOMPARE(w->mColor, colour::rgb(255, 0, 255));
+        QCOMPARE(w->document().mColor, colour::rgb(255, 0, 255));
         QCOMPARE(w->rFill[0]->fillColor(), colour::rgb(255, 0, 255));
-        QVERIFY(w->bBucket && !w->bCrayon && !w->bStamp);
+        QVERIFY(w->document().tool == Tool::Bucket);
         QVERIFY(w->canBucket->isVisible());
         QCOMPARE(w->grpControls->title(), QStringLiteral("Bucket"));
-        QCOMPARE(w->iRad, 20);
+        QCOMPARE(w->document().iRad, 20);
         QVERIFY(w->rbCrayon[2]->value());
         QCOMPARE(modProgramSpecific::iStamp, 0);
-        QCOMPARE(w->iStampSize, 1);
+        QCOMPARE(w->document().iStampSize, 1);
         QVERIFY(w->rbStampSize[1]->value());
 
         QVERIFY(w->rbColor[0]->value());
@@ -150,7 +148,7 @@ private slots:
         QVERIFY(w->mPictBucket && w->mBucket && w->mPictCrayon);
         // The bucket tool picture and its preview show the start colour.
         for (const QPoint seed : {QPoint(48, 80), QPoint(48, 165), QPoint(88, 150)}) {
-            const Colour shaded = multiplied(pixelAt(w->multiBucket->image(), seed), w->mColor);
+            const Colour shaded = multiplied(pixelAt(w->multiBucket->image(), seed), w->document().mColor);
             QCOMPARE(pixelAt(w->mPictBucket->image(), seed), shaded);
             QCOMPARE(pixelAt(rgb32(w->CrayonArea->grab().toImage()), seed), shaded);
         }
@@ -249,7 +247,7 @@ private slots:
         QTest::newRow("tiSongs") << "tiSongs" << QStringList{"title=Songs"};
         QTest::newRow("tiForward") << "tiForward" << QStringList{"page=1", "undo=0/0"};
         QTest::newRow("tiBack wraps") << "tiBack" << QStringList{"page=last", "undo=0/0"};
-        QTest::newRow("tiClear") << "tiClear" << QStringList{"undo=0/0"};
+        QTest::newRow("tiClear") << "tiClear" << QStringList{"undo=1/0"};
         QTest::newRow("tbWebsite") << "tbWebsite" << QStringList{"urls=https://www.vantrelsoftware.example/tintabel/"};
         QTest::newRow("tiOpenFile") << "tiOpenFile" << QStringList{"dialogs=1"};
         for (const char* unknown : {"ToolItem2", "ToolItem5", "", "tibucket", "tbWebsite0", "tbWebsite6", "FileQuit"})
@@ -261,7 +259,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, changes);
         resetForRouting();
-        changes.replaceInStrings(QStringLiteral("=last"), QStringLiteral("=%1").arg(w->ImageArray.size() - 1));
+        changes.replaceInStrings(QStringLiteral("=last"), QStringLiteral("=%1").arg(w->document().ImageArray.size() - 1));
         // Through the toolbar's own item where it has one, else by name.
         checkOnly(changes, [&] {
             if (QAction* item = static_cast<Toolbar1*>(w->tbMain)->item(name); item && !name.isEmpty())
@@ -318,7 +316,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, index);
         QFETCH(QString, expect);
-        w->iStampRotate = control.startsWith(QLatin1String("PictureButton")) ? 0.0 : 15.0;
+        w->document().iStampRotate = control.startsWith(QLatin1String("PictureButton")) ? 0.0 : 15.0;
         w->changeSong(1);
         w->changeSize(0);
         modProgramSpecific::iStamp = 0;
@@ -332,23 +330,23 @@ private slots:
 
         QString got;
         if (control.contains(QLatin1String("Crayon")))
-            got = QStringLiteral("radius %1, lastSize %2").arg(w->iRad).arg(stored("lastSize"));
+            got = QStringLiteral("radius %1, lastSize %2").arg(w->document().iRad).arg(stored("lastSize"));
         else if (control == QLatin1String("imgStamp"))
             got = QStringLiteral("stamp %1 %2, lastStamp %3")
                       .arg(modProgramSpecific::iStamp)
-                      .arg(w->iStampRotate == 0.0 ? "upright" : "turned")
+                      .arg(w->document().iStampRotate == 0.0 ? "upright" : "turned")
                       .arg(stored("lastStamp"));
         else if (control == QLatin1String("rbStampSize"))
-            got = QStringLiteral("stamp size %1, lastStampSize %2").arg(w->iStampSize).arg(stored("lastStampSize"));
+            got = QStringLiteral("stamp size %1, lastStampSize %2").arg(w->document().iStampSize).arg(stored("lastStampSize"));
         else if (control.startsWith(QLatin1String("PictureButton")))
-            got = QStringLiteral("turned %1").arg(w->iStampRotate);
+            got = QStringLiteral("turned %1").arg(w->document().iStampRotate);
         else
             got = QStringLiteral("%1, lastSong %2").arg(w->txtSong->text(), stored("lastSong"));
         QCOMPARE(got, expect);
         if (control.contains(QLatin1String("Crayon")))
             QVERIFY(w->rbCrayon[index]->value());
         QVERIFY(session.s().playedSounds.empty()); // option controls play no note
-        w->iStampRotate = 0.0;
+        w->document().iStampRotate = 0.0;
         w->changeSong(0);
     }
 
@@ -384,27 +382,27 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         // A child's click on a radio button must not give it the arrow keys.
         QTest::mouseClick(w->rbCrayon[1], Qt::LeftButton, {}, QPoint(6, 10));
-        QCOMPARE(w->iRad, 10);
-        w->iStampRotate = 0.0;
+        QCOMPARE(w->document().iRad, 10);
+        w->document().iStampRotate = 0.0;
         for (int i = 0; i < 4; ++i)
             QTest::keyClick(w->windowHandle(), Qt::Key_Left);
-        QCOMPARE(w->iStampRotate, 340.0);
+        QCOMPARE(w->document().iStampRotate, 340.0);
         QTest::keyClick(w->windowHandle(), Qt::Key_Down);
-        QCOMPARE(w->iStampRotate, 345.0);
+        QCOMPARE(w->document().iStampRotate, 345.0);
         QTest::keyClick(w->windowHandle(), Qt::Key_Right);
         QTest::keyClick(w->windowHandle(), Qt::Key_Up);
-        QCOMPARE(w->iStampRotate, 345.0);
-        QCOMPARE(w->iRad, 10);
+        QCOMPARE(w->document().iStampRotate, 345.0);
+        QCOMPARE(w->document().iRad, 10);
         QVERIFY(w->rbCrayon[1]->value());
-        QVERIFY(w->bCrayon); // the tool stays
+        QVERIFY(w->document().tool == Tool::Crayon); // the tool stays
 
         // The key is never consumed; other keys do nothing.
         QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
         QApplication::sendEvent(w, &left);
         QVERIFY(!left.isAccepted());
-        QCOMPARE(w->iStampRotate, 340.0);
+        QCOMPARE(w->document().iStampRotate, 340.0);
         QTest::keyClick(w->windowHandle(), Qt::Key_A);
-        QCOMPARE(w->iStampRotate, 340.0);
+        QCOMPARE(w->document().iStampRotate, 340.0);
 
         for (QRadioButton* b : w->findChildren<QRadioButton*>())
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
@@ -412,7 +410,7 @@ private slots:
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
         QCOMPARE(w->findChildren<QRadioButton*>().size(), 5 + 6 + 3 + 3);
         QCOMPARE(w->PictureButton1->focusPolicy(), Qt::NoFocus);
-        w->iStampRotate = 0.0;
+        w->document().iStampRotate = 0.0;
         w->doBucket();
     }
 
@@ -446,7 +444,7 @@ private slots:
         } else if (key == QLatin1String("lastPalette")) {
             QCOMPARE(w->rColor[0]->fillColor(), w->PaletteDark[0]); // unchanged
         } else {
-            QCOMPARE(w->iRad, storedAgain == QLatin1String("5") ? 200 : 20);
+            QCOMPARE(w->document().iRad, storedAgain == QLatin1String("5") ? 200 : 20);
         }
     }
 
@@ -489,22 +487,22 @@ private slots:
             modQuorlan::savePrefsData(kv.section('=', 0, 0), kv.section('=', 1));
 
         w = frmMain::instance();
-        QCOMPARE(w->iRad, radius);
+        QCOMPARE(w->document().iRad, radius);
         const int radii[5] = {5, 10, 20, 50, 100};
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(w->rbCrayon[i]->value(), w->iRad == radii[i]);
+            QCOMPARE(w->rbCrayon[i]->value(), w->document().iRad == radii[i]);
         QCOMPARE(modProgramSpecific::iStamp, stamp);
-        QCOMPARE(w->iStampSize, stampSize);
+        QCOMPARE(w->document().iStampSize, stampSize);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(w->rbStampSize[i]->value(), i == stampSize);
-        QCOMPARE(w->mColor, colour);
+        QCOMPARE(w->document().mColor, colour);
         QCOMPARE(w->rFill[0]->fillColor(), colour);
         // Every start is muted and on palette 1, whatever the last run chose.
         QVERIFY(w->bMute);
         QVERIFY(w->rbColor[0]->value());
         QCOMPARE(stored("lastSong"), QStringLiteral("0"));
         QCOMPARE(stored("lastPalette"), QStringLiteral("1"));
-        QVERIFY(w->bBucket);
+        QVERIFY(w->document().tool == Tool::Bucket);
     }
 };
 

@@ -10,8 +10,11 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Widgets.h"
 
+#include <QBackingStore>
 #include <QBuffer>
 #include <QPainter>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -20,12 +23,25 @@ namespace mwkit {
 // A fresh program start (brand, messages, settings store in the test's folders) and the
 // main window opened on it. Resource items are read once per process, so the resources
 // folder is the committed one from the first call on.
-inline frmMain* openMainWindow(TestServices& s)
+inline frmMain* openMainWindow(TestServices& s, bool loadDefaultBook = false)
 {
     s.resources = sourceResourcesFolder();
     resetProgramState();
     modVantrel::eventAppOpen();
-    return frmMain::instance();
+    frmMain* w = frmMain::instance();
+    if (loadDefaultBook)
+        return w;
+    // On screen at its design size, so that what the handlers paint reaches a backing store
+    // the tests read; the tests make their own documents, so the default book is not loaded.
+    const QSize design = w->size();
+    w->show();
+    w->timLoad->stop();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(design);
+    if (!QTest::qWaitForWindowExposed(w))
+        return nullptr;
+    w->timLoad->stop();
+    return w;
 }
 
 inline QByteArray pngOf(const QImage& image)
@@ -62,11 +78,11 @@ inline void drawRoom(QPainter& p, const QRect& inside, QColor paper = Qt::white)
 // Makes these pages the open document and shows the first, as opening a book does.
 inline void showDocument(frmMain* w, const QList<QImage>& pages)
 {
-    w->ImageArray.clear();
+    w->document().ImageArray.clear();
     for (const QImage& page : pages)
-        w->ImageArray << pngOf(page);
-    w->ImageTempArray = QList<QByteArray>(w->ImageArray.size());
-    w->iImageArray = 0;
+        w->document().ImageArray << pngOf(page);
+    w->document().ImageTempArray = QList<QByteArray>(w->document().ImageArray.size());
+    w->document().iImageArray = 0;
     w->LoadImageFromArray(0);
     w->resetUndo();
 }
@@ -76,10 +92,24 @@ inline QImage rgb32(const QImage& image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// What the canvas widget shows, as 0x00RRGGBB per pixel.
+// What reached the screen for a widget: its part of the window's backing store as it is
+// now, as 0x00RRGGBB per pixel. Unlike grab(), nothing is painted afresh, so a handler
+// that forgets to repaint shows here.
+inline QImage backingStoreOf(QWidget* widget)
+{
+    QBackingStore* store = widget->window()->backingStore();
+    if (!store || !store->paintDevice() || store->paintDevice()->devType() != QInternal::Image)
+        return {};
+    const QImage& window = *static_cast<const QImage*>(store->paintDevice());
+    const qreal ratio = window.devicePixelRatio();
+    const QRect area(widget->mapTo(widget->window(), QPoint(0, 0)) * ratio, widget->size() * ratio);
+    return rgb32(window.copy(area));
+}
+
+// What the canvas shows on the screen.
 inline QImage onScreen(frmMain* w)
 {
-    return rgb32(w->PaintArea->grab().toImage());
+    return backingStoreOf(w->PaintArea);
 }
 
 inline Colour pixelAt(const QImage& image, QPoint p)
@@ -130,10 +160,15 @@ inline QString stored(const char* key)
     return modQuorlan::getPrefsData(QString::fromLatin1(key), QStringLiteral("<none>"));
 }
 
-// The active tool: "bucket", "crayon" or "stamp" (several when more flags are set).
+// The active tool: "bucket", "crayon" or "stamp".
 inline QString toolOf(const frmMain* w)
 {
-    return QStringLiteral("%1%2%3").arg(w->bBucket ? "bucket" : "", w->bCrayon ? "crayon" : "", w->bStamp ? "stamp" : "");
+    switch (w->document().tool) {
+    case Tool::Bucket: return QStringLiteral("bucket");
+    case Tool::Crayon: return QStringLiteral("crayon");
+    case Tool::Stamp: return QStringLiteral("stamp");
+    }
+    return {};
 }
 
 // Owns the services and the window for the whole test executable.
@@ -141,10 +176,10 @@ struct Session {
     std::unique_ptr<ScopedTestServices> services;
     frmMain* window = nullptr;
 
-    frmMain* open()
+    frmMain* open(bool loadDefaultBook = false)
     {
         services = std::make_unique<ScopedTestServices>();
-        window = openMainWindow(**services);
+        window = openMainWindow(**services, loadDefaultBook);
         return window;
     }
     void close()

@@ -1,21 +1,14 @@
-// The forty stamps: their tables, drawing a stamp into the page, turning it and its preview.
-#include "mainwindow/frmMain.h"
+// Drawing a stamp: fitted to its size, turned, centred on the click.
+#include "colouring/StampDrawing.h"
 
 #include "app/modUsefulFunctions.h"
 #include "platform/RotateEffect.h"
-#include "platform/Widgets.h"
-#include "resources/StampResources.h"
 
 #include <QPainter>
 
-namespace {
-// The stamp and its mask as a size draws them: fitted into a box (size 0 and 2), then
-// turned. The mask travels as the stamp's own mask.
-struct PreparedStamp {
-    PicturePtr picture;
-    QPoint shift; // how far the turn moved the top-left corner back
-};
+namespace stamps {
 
+namespace {
 PicturePtr fitted(const PicturePtr& picture, int box)
 {
     return picture ? modUsefulFunctions::resizeImage(*picture, box, box, true, 0, 0) : nullptr;
@@ -37,6 +30,8 @@ PicturePtr fittedClear(const PicturePtr& picture, int box)
     painter.end();
     return Picture::fromImage(scaled);
 }
+
+} // namespace
 
 PreparedStamp prepare(PicturePtr stamp, PicturePtr mask, int box, double angle, bool turnWithoutMask)
 {
@@ -60,66 +55,22 @@ PreparedStamp prepare(PicturePtr stamp, PicturePtr mask, int box, double angle, 
         stamp->setMask(mask);
     return result;
 }
-} // namespace
 
-void frmMain::initStamps()
+QRect draw(int x, int y, Picture& target, const PicturePtr& stamp, const PicturePtr& mask, int size, double angle)
 {
-    for (int i = 1; i <= 40; ++i) {
-        const resources::StampAccessors& items = resources::stampAccessors[i - 1];
-        modProgramSpecific::pStamps[i] = items.picture();
-        modProgramSpecific::pMasks[i] = items.mask();
-        modProgramSpecific::pThumbs[i] = items.thumbnail();
-    }
-}
-
-QRect frmMain::drawStamp(int x, int y, const PicturePtr& target, const PicturePtr& stamp, const PicturePtr& mask,
-                         int size)
-{
-    if (!target || !stamp)
+    if (!stamp || target.isNull())
         return {};
     const int box = size == 0 ? 64 : size == 2 ? 256 : 0;
     const int half = size == 0 ? 32 : size == 2 ? 128 : 64;
     // As stored and upright, a stamp is drawn as it came, without the mask table's picture.
-    const PicturePtr maskUsed = size == 1 && iStampRotate == 0.0 ? nullptr : mask;
-    const PreparedStamp turned = prepare(stamp, maskUsed, box, iStampRotate, false);
+    const PicturePtr maskUsed = size == 1 && angle == 0.0 ? nullptr : mask;
+    const PreparedStamp turned = prepare(stamp, maskUsed, box, angle, false);
     // A turned stamp stays centred where it was clicked, as its preview shows it.
     const QPoint topLeft = QPoint(x - half, y - half) - turned.shift;
     const QImage image = turned.picture->toDisplayImage();
-    QPainter painter(&target->image());
+    QPainter painter(&target.image());
     painter.drawImage(topLeft, image);
-    return QRect(topLeft, image.size()) & target->image().rect();
+    return QRect(topLeft, image.size()) & target.image().rect();
 }
 
-void frmMain::rotateStamp(bool right)
-{
-    if (right) {
-        iStampRotate += 5.0;
-        if (iStampRotate >= 360.0)
-            iStampRotate = 0.0;
-    } else {
-        iStampRotate -= 5.0;
-        if (iStampRotate < 0.0)
-            iStampRotate = 355.0;
-    }
-    reColorStamp();
-}
-
-void frmMain::reColorStamp()
-{
-    const int slot = modProgramSpecific::iStamp + 1;
-    drawStampThumb(50, 85, modProgramSpecific::pStamps[slot], modProgramSpecific::pMasks[slot]);
-}
-
-void frmMain::drawStampThumb(int x, int y, const PicturePtr& stamp, const PicturePtr& mask)
-{
-    m_stampPreview = QImage(CrayonArea->size(), QImage::Format_ARGB32_Premultiplied);
-    m_stampPreview.fill(Qt::transparent);
-    const PreparedStamp prepared = prepare(stamp, mask, 64, iStampRotate, true);
-    if (prepared.picture) {
-        const QImage image = prepared.picture->toDisplayImage();
-        QPainter painter(&m_stampPreview);
-        painter.drawImage(QPoint(x - image.width() / 2, y - image.height() / 2), image);
-    }
-    m_previewIsStamp = true;
-    CrayonArea->repaint();
-}
+} // namespace stamps

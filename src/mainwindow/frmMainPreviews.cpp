@@ -17,6 +17,7 @@ constexpr int kPreviewHeight = 190;
 void frmMain::reColorTool(const PicturePtr& tool, const PicturePtr& fillMask, const PicturePtr& paper, Colour c,
                           QPoint test, std::initializer_list<QPoint> seeds)
 {
+    Filler* mFiller = m_doc.mFiller.get();
     if (!tool || !mFiller || !fillMask || !paper)
         return;
     if (!tool->image().rect().contains(test) || colour::of(tool->constScanLine(test.y())[test.x()]) == c)
@@ -87,11 +88,11 @@ void frmMain::paintPreview(QPainter& painter)
         return;
     }
     PicturePtr* preview = nullptr;
-    if (bCrayon) {
+    if (m_doc.tool == Tool::Crayon) {
         if (!mCrayon)
             UpdateCrayon();
         preview = &mCrayon;
-    } else if (bBucket) {
+    } else if (m_doc.tool == Tool::Bucket) {
         if (!mBucket)
             UpdateBucket();
         preview = &mBucket;

@@ -83,25 +83,27 @@ void frmMain::LoadPalette(int n)
 
 void frmMain::applyCurrentColour()
 {
+    const Colour mColor = m_doc.mColor;
     modQuorlan::savePrefsData(QStringLiteral("lastColorR"), QString::number(colour::red(mColor)));
     modQuorlan::savePrefsData(QStringLiteral("lastColorG"), QString::number(colour::green(mColor)));
     modQuorlan::savePrefsData(QStringLiteral("lastColorB"), QString::number(colour::blue(mColor)));
-    if (bStamp) {
-        if (lastTool == QLatin1String("Crayon"))
+    // A colour is for painting: from the stamps it goes back to the last painting tool.
+    if (m_doc.tool == Tool::Stamp) {
+        if (m_doc.lastTool == Tool::Crayon)
             doCrayon();
         else
             doBucket();
     }
-    if (bCrayon)
+    if (m_doc.tool == Tool::Crayon)
         reColorCrayon(mColor);
-    else if (bBucket)
+    else
         reColorBucket(mColor);
     rFill[0]->setFillColor(mColor);
 }
 
 void frmMain::rColor_MouseDown(int index)
 {
-    mColor = rColor[index]->fillColor();
+    m_doc.mColor = rColor[index]->fillColor();
     applyCurrentColour();
     PlaySongNote();
 }
@@ -121,6 +123,6 @@ void frmMain::rPal_MouseDown(int index)
     // Pure white would stop the bucket on every paintable pixel; the palettes' white is 254.
     const Colour picked = *chosen == colour::white ? colour::rgb(254, 254, 254) : *chosen;
     rPal[5]->setFillColor(picked);
-    mColor = picked;
+    m_doc.mColor = picked;
     applyCurrentColour();
 }

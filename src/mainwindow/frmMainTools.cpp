@@ -27,32 +27,24 @@ constexpr int kRadius[6] = {5, 10, 20, 50, 100, 200};
 
 void frmMain::doBucket()
 {
-    bBucket = true;
-    bCrayon = false;
-    bStamp = false;
-    lastTool = QStringLiteral("Bucket");
+    m_doc.tool = m_doc.lastTool = Tool::Bucket;
     showControls(QStringLiteral("Bucket"));
     changeCursor(QStringLiteral("Bucket"));
-    reColorBucket(mColor);
-    rFill[0]->setFillColor(mColor);
+    reColorBucket(m_doc.mColor);
+    rFill[0]->setFillColor(m_doc.mColor);
 }
 
 void frmMain::doCrayon()
 {
-    bBucket = false;
-    bCrayon = true;
-    bStamp = false;
-    lastTool = QStringLiteral("Crayon");
+    m_doc.tool = m_doc.lastTool = Tool::Crayon;
     showControls(QStringLiteral("Crayon"));
     changeCursor(QStringLiteral("Crayon"));
-    reColorCrayon(mColor);
+    reColorCrayon(m_doc.mColor);
 }
 
 void frmMain::doStamp()
 {
-    bBucket = false;
-    bCrayon = false;
-    bStamp = true;
+    m_doc.tool = Tool::Stamp;
     showControls(QStringLiteral("Stamps"));
     changeCursor(QStringLiteral("Stamp"));
     reColorStamp();
@@ -71,9 +63,9 @@ void frmMain::doSongs()
 
 void frmMain::doClear()
 {
-    clearTempImage();
-    LoadImageFromArray(iImageArray);
-    resetUndo();
+    m_doc.canvasSize = PaintArea->size();
+    showChanged(m_doc.doClear());
+    showStatus(m_doc.iImageArray);
 }
 
 void frmMain::togglePalette()
@@ -102,7 +94,7 @@ void frmMain::changeCursor(const QString& name)
 void frmMain::changeSize(int index)
 {
     if (index >= 0 && index <= 5)
-        iRad = kRadius[index];
+        m_doc.iRad = kRadius[index];
     if (RadioButton* button = rbCrayon.at(index))
         button->setValue(true);
     store("lastSize", index);
@@ -130,47 +122,40 @@ void frmMain::loadSavedPrefs()
     const int r = storedInRange("lastColorR", 255, 0, 255);
     const int g = storedInRange("lastColorG", 0, 0, 255);
     const int b = storedInRange("lastColorB", 0, 0, 255);
-    mColor = colour::rgb(r, g, b);
-    iStampSize = storedInRange("lastStampSize", 1, 0, 2);
+    m_doc.mColor = colour::rgb(r, g, b);
+    m_doc.iStampSize = storedInRange("lastStampSize", 1, 0, 2);
     changeSong(storedInRange("lastSong", 0, 0, 11));
 }
 
 void frmMain::imgStamp_MouseDown(int index)
 {
     modProgramSpecific::iStamp = index;
-    iStampRotate = 0.0;
+    m_doc.iStampRotate = 0.0;
     store("lastStamp", index);
     reColorStamp();
 }
 
 void frmMain::rbStampSize_Action(int index)
 {
-    iStampSize = index;
+    m_doc.iStampSize = index;
     store("lastStampSize", index);
 }
 
 void frmMain::setFillMode(int mode)
 {
-    if (mFiller)
-        mFiller->iFillMode = mode;
+    m_doc.mFiller->iFillMode = mode;
 }
 
 void frmMain::goBack()
 {
-    saveTempImage();
-    resetUndo();
-    if (--iImageArray < 0)
-        iImageArray = int(ImageArray.size()) - 1;
-    LoadImageFromArray(iImageArray);
-    resetUndo();
+    m_doc.canvasSize = PaintArea->size();
+    showChanged(m_doc.goBack());
+    showStatus(m_doc.iImageArray);
 }
 
 void frmMain::goForward()
 {
-    saveTempImage();
-    resetUndo();
-    if (++iImageArray > int(ImageArray.size()) - 1)
-        iImageArray = 0;
-    LoadImageFromArray(iImageArray);
-    resetUndo();
+    m_doc.canvasSize = PaintArea->size();
+    showChanged(m_doc.goForward());
+    showStatus(m_doc.iImageArray);
 }

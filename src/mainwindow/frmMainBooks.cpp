@@ -29,7 +29,7 @@ void report(const char* key, const QString& detail = {})
 
 void frmMain::doSave()
 {
-    const PicturePtr picture = mBigMap; // the display copy as it is now
+    const PicturePtr picture = m_doc.mBigMap; // the display copy as it is now
     const int n = modUsefulFunctions::cInt(modQuorlan::getPrefsData(QStringLiteral("SaveCount"), QStringLiteral("1")));
 
     platform::FileDialogOptions o;
@@ -55,15 +55,13 @@ void frmMain::doSave()
 void frmMain::doPrint()
 {
     std::unique_ptr<QPrinter> printer = platform::services().printDialog(this);
+    const PicturePtr mBigMap = m_doc.mBigMap;
     if (!printer || !mBigMap)
         return;
 
     // The print copy loses the frame; the display copy stays as it is.
     const PicturePtr copy = mBigMap->copy();
-    if (mFiller)
-        mFiller->removeBorder(copy);
-    else
-        Filler().removeBorder(copy);
+    m_doc.mFiller->removeBorder(copy);
 
     // Drawn scaled by the painter into the fitted rectangle: no page-sized picture is made.
     QPainter painter;

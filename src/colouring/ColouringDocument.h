@@ -1,0 +1,105 @@
+#pragma once
+
+#include "colouring/UndoStep.h"
+#include "platform/Picture.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+
+class Filler;
+
+// The painting tools; exactly one is active.
+enum class Tool { Bucket, Crayon, Stamp };
+
+// The page a child colours and everything that changes it: the open book's pages and their
+// kept colouring, the working picture with its mask, paper and display copy, one step of
+// undo and redo, and the active tool with its settings. It knows no widget: every operation
+// returns the rectangle of the display copy it changed, for the window to repaint.
+class ColouringDocument {
+public:
+    ColouringDocument();
+    ~ColouringDocument();
+
+    // --- The open book ---
+    QList<QByteArray> ImageArray;     // each page as the bytes of its picture file
+    QList<QByteArray> ImageTempArray; // kept colouring of each page, PNG bytes or empty
+    int iImageArray = 0;              // page shown
+
+    // --- The page shown ---
+    PicturePtr mPict;   // working picture every tool writes into
+    PicturePtr oPict;   // mask: the line art, light pixels white, with a black frame
+    PicturePtr pPict;   // paper: the line art with the frame, multiplied into bucket colours
+    PicturePtr mBigMap; // display copy the canvas shows; it holds the page as before a step
+    QSize canvasSize{797, 624}; // pages are fitted into this box
+
+    // --- The tool and its settings ---
+    Tool tool = Tool::Bucket;
+    Tool lastTool = Tool::Bucket; // the painting tool a colour choice returns to from stamps
+    Colour mColor = 0;
+    int iRad = 5;               // crayon radius in pixels
+    int iStampSize = 1;         // 0 small, 1 as stored, 2 large
+    double iStampRotate = 0.0;  // degrees, a multiple of 5 in 0..355
+    PicturePtr stamp;           // the stamp and mask a stamp press draws
+    PicturePtr stampMask;
+    std::shared_ptr<Filler> mFiller;
+
+    // What a press did: whether the gesture goes on (drags follow), whether it reached the
+    // song's next note, and what it changed.
+    struct Press {
+        bool gesture = true;
+        bool playsNote = false;
+        QRect changed;
+    };
+    Press press(int x, int y);
+    // A crayon drag: dabs along the segment from the last point of the stroke.
+    QRect drag(int x, int y);
+
+    // --- Undo ---
+    QRect loadUndo();
+    QRect loadRedo();
+    void resetUndo();
+    bool canUndo() const { return !pUndo.isEmpty(); }
+    bool canRedo() const { return !pRedo.isEmpty(); }
+
+    // --- Pages ---
+    // Makes these pages the open document and shows the first; nothing changes when
+    // there are none.
+    bool openPages(const QList<QByteArray>& pages);
+    // Shows page `index` from its kept colouring or its picture; returns what changed.
+    QRect LoadImageFromArray(int index);
+    QRect goBack();
+    QRect goForward();
+    // The page shown loses its colouring; one undo step brings it back.
+    QRect doClear();
+    void saveTempImage();
+    void clearTempImage();
+    // Whether the page shown has a picture (pages that do not decode show none).
+    bool hasPicture() const { return mPict && oPict; }
+
+    // Brings the display copy up to date with the working picture inside `changed`.
+    void UpdateBigMap(const QRect& changed);
+    void UpdateBigMap();
+    // The display copy could not be made (out of memory): the window tells the user once.
+    bool takeMemoryFailure();
+
+private:
+    QRect showPage(const QByteArray& page, const QByteArray& saved);
+    // The working picture changed inside `rect`: the display copy follows, and the step is
+    // kept for undo when any pixel really changed.
+    bool commit(QRect rect);
+    QRect restore(UndoStep& step, UndoStep& opposite);
+    QRect dab(QPoint at);
+    QRect pageArea() const;
+
+    UndoStep pUndo;
+    UndoStep pRedo;
+    bool m_strokeKept = false;  // the stroke under way already has its undo step
+    QPoint m_lastPoint;
+    bool m_pageChanged = false; // the page changed since it was shown or kept
+    bool m_memoryFailed = false;
+};

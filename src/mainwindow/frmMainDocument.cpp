@@ -1,0 +1,69 @@
+// The open document's commands: a book or a picture file becomes the document, and a page
+// is shown with its place in the book on the status line.
+#include "mainwindow/frmMain.h"
+
+#include "books/ColoringBookFormat.h"
+#include "platform/Services.h"
+#include "platform/Widgets.h"
+
+#include <QFile>
+
+namespace {
+QByteArray readWhole(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+} // namespace
+
+bool frmMain::OpenBook(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    m_doc.canvasSize = PaintArea->size();
+    if (!m_doc.openPages(modColoringbook::openBookPages(readWhole(path))))
+        return false;
+    showChanged(PaintArea->rect());
+    showStatus(0);
+    return true;
+}
+
+void frmMain::doOpenFile()
+{
+    platform::FileDialogOptions options;
+    const QString path = platform::services().openFile(options);
+    if (path.isEmpty())
+        return;
+    const QByteArray bytes = readWhole(path);
+    if (bytes.isEmpty())
+        return;
+    m_doc.canvasSize = PaintArea->size();
+    if (m_doc.openPages({bytes})) {
+        showChanged(PaintArea->rect());
+        showStatus(0);
+    }
+}
+
+void frmMain::LoadImageFromArray(int index)
+{
+    m_doc.canvasSize = PaintArea->size();
+    showChanged(m_doc.LoadImageFromArray(index));
+    showStatus(qMax(index, 0));
+}
+
+void frmMain::showStatus(int index)
+{
+    txtStatus->setText(QStringLiteral("Loaded Image %1 of %2").arg(index + 1).arg(m_doc.ImageArray.size()));
+}
+
+void frmMain::saveTempImage()
+{
+    m_doc.saveTempImage();
+}
+
+void frmMain::clearTempImage()
+{
+    m_doc.clearTempImage();
+}
