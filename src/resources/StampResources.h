@@ -6,13 +6,16 @@
 
 // The forty stamps: picture, mask and button thumbnail of each, numbered 01 to 40.
 // Stamp01..Stamp09 load with their mask item drawn into their own mask; Stamp10..Stamp40
-// carry no mask of their own.
+// carry no mask of their own. Each stamp also has a 256 x 256 drawing with its mask for the
+// large size (StampNNLarge, StampNNLargeMask), drawn from the source rather than enlarged.
 namespace resources {
 
-#define TINTABEL_STAMP_ITEMS(NN) \
-    PicturePtr Stamp##NN();      \
-    PicturePtr Stamp##NN##Mask(); \
-    PicturePtr Stamp##NN##th();
+#define TINTABEL_STAMP_ITEMS(NN)        \
+    PicturePtr Stamp##NN();             \
+    PicturePtr Stamp##NN##Mask();       \
+    PicturePtr Stamp##NN##th();         \
+    PicturePtr Stamp##NN##Large();      \
+    PicturePtr Stamp##NN##LargeMask();
 
 TINTABEL_STAMP_ITEMS(01) TINTABEL_STAMP_ITEMS(02) TINTABEL_STAMP_ITEMS(03) TINTABEL_STAMP_ITEMS(04)
 TINTABEL_STAMP_ITEMS(05) TINTABEL_STAMP_ITEMS(06) TINTABEL_STAMP_ITEMS(07) TINTABEL_STAMP_ITEMS(08)
@@ -27,13 +30,29 @@ TINTABEL_STAMP_ITEMS(37) TINTABEL_STAMP_ITEMS(38) TINTABEL_STAMP_ITEMS(39) TINTA
 
 #undef TINTABEL_STAMP_ITEMS
 
-// The three accessors of one stamp, for callers that walk the stamps in order.
+// The accessors of one stamp, for callers that walk the stamps in order.
 struct StampAccessors {
     PicturePtr (*picture)();
     PicturePtr (*mask)();
     PicturePtr (*thumbnail)();
+    PicturePtr (*large)();
+    PicturePtr (*largeMask)();
 };
 // Element i belongs to stamp i + 1 (Stamp01 first).
 extern const std::array<StampAccessors, 40> stampAccessors;
+
+// The large drawing of one stamp: picture and, when asked with a mask, its mask.
+struct LargeStamp {
+    PicturePtr picture;
+    PicturePtr mask;
+    explicit operator bool() const { return bool(picture); }
+};
+
+// The large drawing that stands for `stamp` through `mask`: found only when `stamp` is the
+// picture that a stamp item handed out and `mask` is that stamp's mask item's picture (or
+// null, then the large picture comes without mask). Anything else, a picture made
+// elsewhere or a stamp paired with another stamp's mask, or a large file that is missing,
+// gives nothing, and the caller fits `stamp` itself.
+LargeStamp largeStampOf(const PicturePtr& stamp, const PicturePtr& mask);
 
 } // namespace resources

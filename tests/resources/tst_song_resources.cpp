@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 using namespace resources;
@@ -87,6 +88,47 @@ double pitchOf(const std::vector<double>& x, int rate, int from, int count)
         }
     }
     return 0;
+}
+
+// Loudness as a listener hears it: RMS of the A-weighted signal over the first 300 ms, in dB
+// relative to full scale. The standard analogue curve (poles at 20.6, 107.7, 737.9 and
+// 12194 Hz) as six bilinear first-order sections with pre-warped poles, 0 dB at 1 kHz.
+double aWeightedLoudness(const std::vector<double>& x, int rate)
+{
+    struct Section {
+        double b0, b1, a1;
+    };
+    const double k = 2.0 * rate;
+    std::vector<Section> sections;
+    for (const double hz : {20.598997, 20.598997, 107.65265, 737.86223, 12194.217, 12194.217}) {
+        const double a = k * std::tan(M_PI * hz / rate);
+        const double a0 = k + a;
+        if (hz < 1000.0)
+            sections.push_back({k / a0, -k / a0, -(k - a) / a0}); // s / (s + a)
+        else
+            sections.push_back({a / a0, a / a0, -(k - a) / a0}); // a / (s + a)
+    }
+    const std::complex<double> z = std::polar(1.0, -2.0 * M_PI * 1000.0 / rate);
+    std::complex<double> at1k = 1.0;
+    for (const Section& s : sections)
+        at1k *= (s.b0 + s.b1 * z) / (1.0 + s.a1 * z);
+    const double gain = 1.0 / std::abs(at1k);
+
+    std::vector<double> y(x.begin(), x.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(x.size()), rate * 3 / 10));
+    for (double& v : y)
+        v /= 32768.0;
+    for (const Section& s : sections) {
+        double px = 0, py = 0;
+        for (double& v : y) {
+            py = s.b0 * v + s.b1 * px - s.a1 * py;
+            px = v;
+            v = py;
+        }
+    }
+    double sum = 0;
+    for (double v : y)
+        sum += v * gain * v * gain;
+    return 10.0 * std::log10(sum / double(y.size()));
 }
 
 double rms(const std::vector<double>& x, size_t from, size_t count)
@@ -195,6 +237,41 @@ private slots:
         const double hz = pitchOf(x, 44100, 441, 8820);
         QVERIFY2(std::abs(hz - c.hz) <= 0.01 * c.hz,
                  qPrintable(QStringLiteral("measured %1 Hz, expected %2 Hz").arg(hz).arg(c.hz)));
+    }
+
+    // Peak-normalised notes of a bar sound softer the lower they are; the notes are matched
+    // by loudness instead, so a tune keeps one level from its lowest note to its highest.
+    void notesAreEquallyLoud()
+    {
+        double quietest = 1e9;
+        double loudest = -1e9;
+        QString report;
+        for (const NoteCase& c : notes) {
+            const SoundPtr sound = c.accessor();
+            QVERIFY(sound);
+            const double level = aWeightedLoudness(samplesOf(*sound), sound->sampleRate());
+            report += QStringLiteral(" %1 %2").arg(QLatin1String(c.item)).arg(level, 0, 'f', 2);
+            quietest = std::min(quietest, level);
+            loudest = std::max(loudest, level);
+        }
+        QVERIFY2(loudest - quietest <= 2.0, qPrintable(report));
+        QVERIFY2(quietest > -30.0, qPrintable(report));
+    }
+
+    // The measure itself: a 1 kHz sine at full scale reads -3 dB, and a 200 Hz one about
+    // 10.9 dB less, as the A curve has it.
+    void loudnessMeasureFollowsTheACurve()
+    {
+        const auto sine = [](double hz) {
+            std::vector<double> x(44100 / 2);
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] = 32767.0 * std::sin(2 * M_PI * hz * double(i) / 44100.0);
+            return x;
+        };
+        const double at1k = aWeightedLoudness(sine(1000), 44100);
+        const double at200 = aWeightedLoudness(sine(200), 44100);
+        QVERIFY2(std::abs(at1k + 3.01) < 0.1, qPrintable(QString::number(at1k)));
+        QVERIFY2(std::abs(at1k - at200 - 10.9) < 0.3, qPrintable(QString::number(at1k - at200)));
     }
 
 private:

@@ -30,6 +30,50 @@ std::array<double, 3> meanOnWhite(const Picture& pic)
     const double n = double(pic.width()) * pic.height();
     return {sum[0] / n, sum[1] / n, sum[2] / n};
 }
+
+// How a stamp's outline is drawn: pixels of partial coverage, and the steps across half
+// coverage between neighbours along rows and columns. A crisp anti-aliased edge has about
+// one soft pixel per step; an enlarged one smears each step over several.
+struct Edge {
+    int soft = 0;
+    int steps = 0;
+};
+
+Edge edgeOf(const Picture& pic)
+{
+    Edge e;
+    const int w = pic.width();
+    const int h = pic.height();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = pic.constScanLine(y);
+        const QRgb* below = pic.constScanLine(qMin(y + 1, h - 1));
+        for (int x = 0; x < w; ++x) {
+            const int a = qAlpha(row[x]);
+            e.soft += a > 0 && a < 255;
+            const bool half = a >= 128;
+            e.steps += x < w - 1 && half != (qAlpha(row[x + 1]) >= 128);
+            e.steps += y < h - 1 && half != (qAlpha(below[x]) >= 128);
+        }
+    }
+    return e;
+}
+
+// The mask is black exactly where the stamp has any coverage, white elsewhere.
+bool maskFollowsCoverage(const Picture& stamp, const Picture& mask, QString* where)
+{
+    for (int y = 0; y < stamp.height(); ++y) {
+        const QRgb* srow = stamp.constScanLine(y);
+        const QRgb* mrow = mask.constScanLine(y);
+        for (int x = 0; x < stamp.width(); ++x) {
+            const Colour expected = qAlpha(srow[x]) > 0 ? colour::black : colour::white;
+            if (colour::of(mrow[x]) != expected) {
+                *where = QStringLiteral("%1,%2 (alpha %3)").arg(x).arg(y).arg(qAlpha(srow[x]));
+                return false;
+            }
+        }
+    }
+    return true;
+}
 } // namespace
 
 class TestStampResources : public QObject {
@@ -40,7 +84,8 @@ private slots:
         QSet<QString> expected;
         for (int n = 1; n <= 40; ++n)
             expected << "Stamp" + number(n) + ".png" << "Stamp" + number(n) + "Mask.png"
-                     << "Stamp" + number(n) + "th.png";
+                     << "Stamp" + number(n) + "th.png" << "Stamp" + number(n) + "Large.png"
+                     << "Stamp" + number(n) + "LargeMask.png";
         const QStringList present = QDir(sourceResourcesFolder())
             .entryList({QStringLiteral("Stamp*"), QStringLiteral("stamp*")}, QDir::Files,
                        QDir::Name);
@@ -126,6 +171,83 @@ private slots:
                      qPrintable(QStringLiteral("channel %1: %2 vs %3").arg(c).arg(big[c]).arg(small[c])));
     }
 
+    // The large size gets a drawing of its own at 256 x 256, as crisp at its edge as the
+    // stored stamp, lying exactly over the stored stamp scaled by two.
+    void largeStampIsDrawnAtItsSize_data() { eachStamp_data(); }
+    void largeStampIsDrawnAtItsSize()
+    {
+        QFETCH(int, n);
+        ScopedTestServices s;
+        s->resources = sourceResourcesFolder();
+        const StampAccessors& items = stampAccessors[n - 1];
+        const PicturePtr stamp = items.picture();
+        const PicturePtr large = items.large();
+        const PicturePtr largeMask = items.largeMask();
+        QVERIFY(stamp && large && largeMask);
+        QCOMPARE(items.large().get(), large.get());
+        QCOMPARE(large->width(), 256);
+        QCOMPARE(large->height(), 256);
+        QVERIFY(large->image().hasAlphaChannel());
+        QVERIFY(!large->mask());
+        QCOMPARE(largeMask->width(), 256);
+        QCOMPARE(largeMask->height(), 256);
+        QString where;
+        QVERIFY2(maskFollowsCoverage(*large, *largeMask, &where), qPrintable(where));
+
+        // Sharp: about one soft pixel per step across the outline, and twice the steps of
+        // the 128 x 128 outline. A 2x enlargement has three to four soft pixels per step.
+        const Edge big = edgeOf(*large);
+        const Edge small = edgeOf(*stamp);
+        QVERIFY2(big.soft <= big.steps * 3 / 2,
+                 qPrintable(QStringLiteral("%1 soft pixels on %2 steps").arg(big.soft).arg(big.steps)));
+        QVERIFY2(qAbs(big.steps - 2 * small.steps) <= small.steps / 5,
+                 qPrintable(QStringLiteral("%1 steps, %2 at 128").arg(big.steps).arg(small.steps)));
+
+        // Same drawing, same place: halved, its coverage matches the stored stamp's.
+        double diff = 0;
+        for (int y = 0; y < 128; ++y) {
+            const QRgb* top = large->constScanLine(2 * y);
+            const QRgb* bottom = large->constScanLine(2 * y + 1);
+            const QRgb* small128 = stamp->constScanLine(y);
+            for (int x = 0; x < 128; ++x) {
+                const int halved = (qAlpha(top[2 * x]) + qAlpha(top[2 * x + 1]) + qAlpha(bottom[2 * x]) +
+                                    qAlpha(bottom[2 * x + 1])) / 4;
+                diff += qAbs(halved - qAlpha(small128[x]));
+            }
+        }
+        diff /= 128.0 * 128.0;
+        QVERIFY2(diff < 2.0, qPrintable(QStringLiteral("mean coverage differs by %1").arg(diff)));
+        const auto a = meanOnWhite(*large);
+        const auto b = meanOnWhite(*stamp);
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(qAbs(a[c] - b[c]) < 3.0, qPrintable(QStringLiteral("channel %1: %2 vs %3").arg(c).arg(a[c]).arg(b[c])));
+    }
+
+    // The large drawing is found for a shipped stamp with its own mask, and for nothing
+    // else, so a stamp made elsewhere is still fitted from itself.
+    void largeStampIsFoundOnlyForItsOwnPair()
+    {
+        ScopedTestServices s;
+        s->resources = sourceResourcesFolder();
+        for (int n : {1, 9, 10, 40}) {
+            const StampAccessors& items = stampAccessors[size_t(n - 1)];
+            const LargeStamp found = largeStampOf(items.picture(), items.mask());
+            QVERIFY(found);
+            QCOMPARE(found.picture.get(), items.large().get());
+            QCOMPARE(found.mask.get(), items.largeMask().get());
+            const LargeStamp bare = largeStampOf(items.picture(), nullptr);
+            QCOMPARE(bare.picture.get(), items.large().get());
+            QVERIFY(!bare.mask);
+        }
+        QVERIFY(!largeStampOf(stampAccessors[0].picture(), stampAccessors[1].mask()));
+        QVERIFY(!largeStampOf(nullptr, stampAccessors[0].mask()));
+        const PicturePtr elsewhere = Picture::create(128, 128);
+        QVERIFY(!largeStampOf(elsewhere, stampAccessors[0].mask()));
+        QVERIFY(!largeStampOf(elsewhere, nullptr));
+        // A copy of a shipped stamp is not the shipped stamp.
+        QVERIFY(!largeStampOf(Picture::fromImage(stampAccessors[4].picture()->image()), stampAccessors[4].mask()));
+    }
+
     void stampsAreDistinctPictures()
     {
         ScopedTestServices s;
@@ -133,7 +255,7 @@ private slots:
         QSet<const Picture*> seen;
         QSet<QByteArray> looks;
         for (const StampAccessors& items : stampAccessors) {
-            for (auto accessor : {items.picture, items.mask, items.thumbnail}) {
+            for (auto accessor : {items.picture, items.mask, items.thumbnail, items.large, items.largeMask}) {
                 PicturePtr pic = accessor();
                 QVERIFY(pic);
                 QVERIFY(!seen.contains(pic.get()));

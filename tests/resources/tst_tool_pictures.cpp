@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QtTest>
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -64,6 +65,19 @@ qint64 shownAmount(const Picture& pic)
             sum += qAlpha(row[x]);
     }
     return sum;
+}
+
+// Columns in which the picture shows at least half strong somewhere.
+int shownWidth(const Picture& pic)
+{
+    const QImage shown = pic.toDisplayImage().convertToFormat(QImage::Format_ARGB32);
+    std::vector<bool> used(size_t(shown.width()), false);
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            used[size_t(x)] = used[size_t(x)] || qAlpha(row[x]) >= 128;
+    }
+    return int(std::count(used.begin(), used.end(), true));
 }
 
 // Pixels that stand out on a light menu: nearly opaque and darker than mid grey.
@@ -313,13 +327,19 @@ private slots:
     {
         ScopedTestServices s;
         s->resources = sourceResourcesFolder();
+        // "size2" is the stamp tool's picture too, so it is no dab: it still has to sit
+        // between its neighbours in weight and in width.
         qint64 last = 0;
+        int lastWidth = 0;
         for (Accessor size : {size0, size1, size2, size3, size4}) {
             const PicturePtr pic = size();
             QVERIFY(pic);
             const qint64 shown = shownAmount(*pic);
             QVERIFY2(shown > last, "each crayon size shows a larger dab than the one before");
             last = shown;
+            const int width = shownWidth(*pic);
+            QVERIFY2(width > lastWidth, qPrintable(QStringLiteral("%1 px wide after %2").arg(width).arg(lastWidth)));
+            lastWidth = width;
         }
     }
 

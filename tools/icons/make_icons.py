@@ -191,6 +191,32 @@ def size_disc(radius, colour=(40, 40, 48)):
     return down(big, (32, 32))
 
 
+def stamp_tool_icon():
+    """A rubber stamp: red knob and neck, a wooden block and the dark rubber pad below it.
+    It is the stamp tool's button and the "Large" crayon size alike, so it keeps to the
+    width and weight of a dab between the medium and the gigantic one, and its pad has the
+    dabs' ink colour."""
+    def box(x0, y0, x1, y1):  # pixel edges, so the straight sides come out crisp
+        return (x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1)
+
+    def at(*points):
+        return [p * SS for p in points]
+
+    red, dark_red = (222, 52, 64, 255), (140, 22, 36, 255)
+    wood, dark_wood = (246, 176, 66, 255), (160, 95, 25, 255)
+    ink = (40, 40, 48, 255)
+    big = Image.new("RGBA", (32 * SS, 32 * SS), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    d.rounded_rectangle(box(6, 23, 26, 29), radius=SS, fill=ink)
+    d.rounded_rectangle(box(5, 18, 27, 24), radius=2 * SS, fill=wood, outline=dark_wood, width=SS)
+    d.polygon(at(12.5, 10.5, 19.5, 10.5, 21, 18.5, 11, 18.5), fill=red)
+    d.line(at(12.5, 10.5, 11, 18.5), fill=dark_red, width=SS)
+    d.line(at(19.5, 10.5, 21, 18.5), fill=dark_red, width=SS)
+    d.ellipse(box(10, 1, 22, 12), fill=red, outline=dark_red, width=SS)
+    d.ellipse(at(12.5, 3, 16, 6), fill=(255, 255, 255, 220))
+    return down(big, (32, 32))
+
+
 def textured_swatch():
     """The textured fill mode: one pixel in four painted, the way that mode fills."""
     rng = random.Random(20260117)
@@ -298,14 +324,14 @@ def window_icons(src, w):
     w.masked("v_1_0201.png", "v_1_0201Mask.png", src.emoji("books", TOOLBAR))
     w.masked("v_1_0308.png", "v_1_0308Mask1.png", src.emoji("house", TOOLBAR))
 
-    # Crayon sizes, small to enormous. "size2" is also the stamp tool's icon.
-    radii = [3, 6, 9, 12, 15]
+    # Crayon sizes, small to enormous. "size2" is also the stamp tool's icon, so it is a
+    # stamp rather than a dab, of about the dab's size.
+    radii = [3, 6, None, 12, 15]
     for i, r in enumerate(radii):
-        disc = size_disc(r)
         if i == 2:
-            w.masked("size2.png", "size2Mask.png", disc)
+            w.masked("size2.png", "size2Mask.png", stamp_tool_icon())
         else:
-            w.rgba("size%d.png" % i, disc)
+            w.rgba("size%d.png" % i, size_disc(r))
 
 
 def tool_icons(src, w):

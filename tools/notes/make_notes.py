@@ -37,6 +37,7 @@ octave above it (C to F). "b" after the letter is a flat.
 Usage: make_notes.py [RESOURCES_DIR]   (default: Resources/ of this source tree)
 """
 
+import math
 import os
 import sys
 import wave
@@ -47,7 +48,13 @@ RATE = 44100
 LENGTH = 0.8          # seconds
 ATTACK = 0.004        # seconds, raised cosine (a soft mallet)
 FADE = 0.12           # seconds, cosine fade to zero at the end
-PEAK = 10 ** (-3 / 20)  # -3 dBFS
+LOUDNESS = -19.5     # dB, A-weighted RMS over the first LOUDNESS_WINDOW seconds
+LOUDNESS_WINDOW = 0.3
+PEAK_LIMIT = 10 ** (-1.5 / 20)  # never louder than this, whatever the loudness asks
+
+# A-weighting: analogue poles in Hz; four below the band (high-pass) and two above it.
+A_HIGH_PASS = (20.598997, 20.598997, 107.65265, 737.86223)
+A_LOW_PASS = (12194.217, 12194.217)
 
 # (item, MIDI number); the table above in code form.
 NOTES = [
@@ -73,6 +80,39 @@ def frequency(midi):
     return 440.0 * 2.0 ** ((midi - 69) / 12.0)
 
 
+def a_weighting_sections(rate):
+    """First-order sections (b0, b1, a1), normalised to a0 = 1, and the overall gain that
+    makes the response 0 dB at 1 kHz."""
+    k = 2.0 * rate
+    sections = []
+    for hz, high in [(f, True) for f in A_HIGH_PASS] + [(f, False) for f in A_LOW_PASS]:
+        a = k * math.tan(math.pi * hz / rate)  # pole pre-warped to its own frequency
+        a0 = k + a
+        if high:  # s / (s + a)
+            sections.append((k / a0, -k / a0, -(k - a) / a0))
+        else:     # a / (s + a)
+            sections.append((a / a0, a / a0, -(k - a) / a0))
+    z = complex(math.cos(2 * math.pi * 1000.0 / rate), -math.sin(2 * math.pi * 1000.0 / rate))
+    h = 1.0
+    for b0, b1, a1 in sections:
+        h *= (b0 + b1 * z) / (1 + a1 * z)
+    return sections, 1.0 / abs(h)
+
+
+def loudness(x):
+    """A-weighted RMS of the first LOUDNESS_WINDOW seconds of x (full scale = 1), in dB."""
+    sections, gain = a_weighting_sections(RATE)
+    y = list(x[:int(round(LOUDNESS_WINDOW * RATE))])
+    for b0, b1, a1 in sections:
+        px = py = 0.0
+        for i, v in enumerate(y):
+            py = b0 * v + b1 * px - a1 * py
+            px = v
+            y[i] = py
+    y = np.array(y) * gain
+    return 10 * math.log10(float(np.mean(y * y)))
+
+
 def tone(freq):
     n = int(round(LENGTH * RATE))
     t = np.arange(n) / RATE
@@ -91,7 +131,9 @@ def tone(freq):
     f = int(round(FADE * RATE))
     env[n - f:] = 0.5 + 0.5 * np.cos(np.pi * np.arange(1, f + 1) / f)
     x *= env
-    x *= PEAK / np.max(np.abs(x))
+    x *= 10 ** ((LOUDNESS - loudness(x)) / 20)
+    if np.max(np.abs(x)) > PEAK_LIMIT:
+        sys.exit(f"{freq:.2f} Hz would peak above the limit at the set loudness")
     pcm = np.round(x * 32767).astype(np.int16)
     pcm[0] = 0
     pcm[-1] = 0
@@ -112,8 +154,11 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, midi in NOTES:
         path = os.path.join(out, name + ".wav")
-        write_wav(path, tone(frequency(midi)))
-        print(f"{name:8s} {frequency(midi):7.2f} Hz -> {os.path.normpath(path)}")
+        pcm = tone(frequency(midi))
+        write_wav(path, pcm)
+        peak = 20 * math.log10(np.max(np.abs(pcm.astype(float))) / 32768)
+        print(f"{name:8s} {frequency(midi):7.2f} Hz  {loudness(pcm / 32768.0):6.2f} dB(A)"
+              f"  peak {peak:5.2f} dBFS -> {os.path.normpath(path)}")
 
 
 if __name__ == "__main__":

@@ -28,6 +28,7 @@ from PIL import Image, ImageDraw
 
 STAMP = 128
 STAMP_FIT = 124     # the drawing's longer side inside the stamp
+LARGE = 256         # the large stamp size, drawn from the source, not enlarged
 THUMB = 32
 THUMB_FIT = 30
 PROBE = 512         # size of the render that finds the drawing's extent
@@ -110,13 +111,14 @@ def fitted_view(body, box, out_size, fit):
     return (cx - span / 2, cy - span / 2, span, span)
 
 
-def make_stamp(body, box, outline):
-    rgba = np.array(render(body, fitted_view(body, box, STAMP, STAMP_FIT), STAMP))
+def make_stamp(body, box, outline, size=STAMP):
+    # One view for every size, so the large stamp is the small one at twice the scale.
+    rgba = np.array(render(body, fitted_view(body, box, STAMP, STAMP_FIT), size))
     if outline:
         # The rim is the drawing's coverage grown and laid under it, so its outer edge
         # is as smooth as the drawing's own.
         drawn = rgba[:, :, 3] / 255.0
-        rim = grow(drawn, RIM_WIDTH) * (1.0 - drawn)
+        rim = grow(drawn, RIM_WIDTH * size // STAMP) * (1.0 - drawn)
         cover = drawn + rim
         colour = rgba[:, :, :3] * drawn[:, :, None] + np.array(RIM) * rim[:, :, None]
         colour /= np.maximum(cover, 1e-9)[:, :, None]
@@ -205,10 +207,13 @@ def main():
     for number, name, mirror, outline in read_list(args.list):
         body, box = icon_svg(data, name, mirror)
         stamp, mask = make_stamp(body, box, outline)
+        large, large_mask = make_stamp(body, box, outline, LARGE)
         thumb = make_thumb(body, box, outline)
         base = f"{args.out}/Stamp{number:02d}"
         stamp.save(f"{base}.png", optimize=True)
         mask.save(f"{base}Mask.png", optimize=True)
+        large.save(f"{base}Large.png", optimize=True)
+        large_mask.save(f"{base}LargeMask.png", optimize=True)
         thumb.save(f"{base}th.png", optimize=True)
         results.append((number, name, stamp, mask, thumb))
         print(f"Stamp{number:02d}: {name}{' (mirrored)' if mirror else ''}")
