@@ -3,6 +3,7 @@
 
 #include "app/modUsefulFunctions.h"
 #include "platform/RotateEffect.h"
+#include "resources/StampResources.h"
 
 #include <QPainter>
 
@@ -63,8 +64,16 @@ QRect draw(int x, int y, Picture& target, const PicturePtr& stamp, const Picture
     const int box = size == 0 ? 64 : size == 2 ? 256 : 0;
     const int half = size == 0 ? 32 : size == 2 ? 128 : 64;
     // As stored and upright, a stamp is drawn as it came, without the mask table's picture.
-    const PicturePtr maskUsed = size == 1 && angle == 0.0 ? nullptr : mask;
-    const PreparedStamp turned = prepare(stamp, maskUsed, box, angle, false);
+    PicturePtr stampUsed = stamp;
+    PicturePtr maskUsed = size == 1 && angle == 0.0 ? nullptr : mask;
+    // A shipped stamp has its own 256 px drawing: enlarging the 128 px one would blur its edge.
+    if (size == 2) {
+        if (const resources::LargeStamp large = resources::largeStampOf(stamp, maskUsed)) {
+            stampUsed = large.picture;
+            maskUsed = large.mask;
+        }
+    }
+    const PreparedStamp turned = prepare(stampUsed, maskUsed, box, angle, false);
     // A turned stamp stays centred where it was clicked, as its preview shows it.
     const QPoint topLeft = QPoint(x - half, y - half) - turned.shift;
     const QImage image = turned.picture->toDisplayImage();

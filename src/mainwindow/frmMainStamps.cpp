@@ -14,6 +14,9 @@ void frmMain::initStamps()
         modProgramSpecific::pStamps[i] = items.picture();
         modProgramSpecific::pMasks[i] = items.mask();
         modProgramSpecific::pThumbs[i] = items.thumbnail();
+        // Decoded now, so printing a large stamp loads no file.
+        items.large();
+        items.largeMask();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "app/ProgramHooks.h"
 #include "colouring/Filler.h"
+#include "resources/StampResources.h"
 
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -475,6 +476,46 @@ private slots:
         QVERIFY2(blends >= outline * 0.6, qPrintable(counted));
         QVERIFY2(blends <= outline * 3.0, qPrintable(counted));
         QCOMPARE(pixelAt(page, click), colour::rgb(255, 0, 0));
+    }
+
+    // A shipped stamp at the large size prints its own 256 px drawing, not the 128 px file
+    // enlarged: on white paper the print is that drawing laid on white, to the level.
+    void largeShippedStampPrintsItsOwnDrawing_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("Stamp03, drawn through its own mask") << 3;
+        QTest::newRow("Stamp27, no own mask") << 27;
+    }
+    void largeShippedStampPrintsItsOwnDrawing()
+    {
+        QFETCH(int, number);
+        const resources::StampAccessors& items = resources::stampAccessors[size_t(number - 1)];
+        modProgramSpecific::iStamp = number - 1;
+        modProgramSpecific::pStamps[number] = items.picture();
+        modProgramSpecific::pMasks[number] = items.mask();
+        const PicturePtr large = items.large();
+        QVERIFY(large);
+        showDocument(w, {canvasPage(w, [&](QPainter& p) { p.fillRect(p.window(), Qt::white); })});
+        useTool("stamp");
+        w->document().iStampSize = 2;
+        w->document().iStampRotate = 0.0;
+        const QPoint click(400, 300);
+        QVERIFY(w->PaintArea_MouseDown(click.x(), click.y()));
+        useTool("bucket");
+
+        QImage expected(256, 256, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter(&expected).drawImage(0, 0, large->image());
+        const QImage page = rgb32(w->document().mPict->image());
+        int worst = 0;
+        for (int y = 0; y < 256; ++y) {
+            const QRgb* got = reinterpret_cast<const QRgb*>(page.constScanLine(click.y() - 128 + y)) + click.x() - 128;
+            const QRgb* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            for (int x = 0; x < 256; ++x)
+                worst = std::max({worst, std::abs(qRed(got[x]) - qRed(want[x])),
+                                  std::abs(qGreen(got[x]) - qGreen(want[x])), std::abs(qBlue(got[x]) - qBlue(want[x]))});
+        }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
     }
 
     void stampPreviewIsCentredAndKept_data()
