@@ -70,6 +70,8 @@ public:
     // Makes these pages the open document and shows the first; nothing changes when
     // there are none.
     bool openPages(const QList<QByteArray>& pages);
+    // Makes one picture file the open document; bytes that give no picture change nothing.
+    bool openPicture(const QByteArray& bytes);
     // Shows page `index` from its kept colouring or its picture; returns what changed.
     QRect LoadImageFromArray(int index);
     QRect goBack();
@@ -89,6 +91,8 @@ public:
 
 private:
     QRect showPage(const QByteArray& page, const QByteArray& saved);
+    PicturePtr decodePaper(const QByteArray& page, const PicturePtr& working) const;
+    QRect install(const PicturePtr& working, const PicturePtr& paper);
     // The working picture changed inside `rect`: the display copy follows, and the step is
     // kept for undo when any pixel really changed.
     bool commit(QRect rect);

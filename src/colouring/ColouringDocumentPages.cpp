@@ -36,21 +36,40 @@ QRect ColouringDocument::LoadImageFromArray(int index)
     return showPage(page, saved);
 }
 
-QRect ColouringDocument::showPage(const QByteArray& page, const QByteArray& saved)
+bool ColouringDocument::openPicture(const QByteArray& bytes)
 {
-    const QRect before = pageArea();
-    resetUndo();
+    const PicturePtr paper = decodePaper(bytes, nullptr);
+    if (!paper)
+        return false;
+    ImageArray = {bytes};
+    ImageTempArray = {QByteArray()};
+    iImageArray = 0;
+    install(nullptr, paper);
+    return true;
+}
+
+PicturePtr ColouringDocument::decodePaper(const QByteArray& page, const PicturePtr& working) const
+{
     // Kept colouring is shown as it was kept; the mask and paper take its very size.
-    const PicturePtr working = saved.isEmpty() ? nullptr : pages::decode(saved);
-    auto decodePaper = [&](const QByteArray& bytes) {
+    auto decode = [&](const QByteArray& bytes) {
         return working ? pages::decodeToSize(bytes, QSize(working->width(), working->height()))
                        : pages::decodeFitted(bytes, canvasSize);
     };
     // The page's bytes without the line ends around them; untrimmed if that fails.
-    PicturePtr paper = decodePaper(modColoringbook::trimPage(page));
-    if (!paper)
-        paper = decodePaper(page);
+    PicturePtr paper = decode(modColoringbook::trimPage(page));
+    return paper ? paper : decode(page);
+}
 
+QRect ColouringDocument::showPage(const QByteArray& page, const QByteArray& saved)
+{
+    const PicturePtr working = saved.isEmpty() ? nullptr : pages::decode(saved);
+    return install(working, decodePaper(page, working));
+}
+
+QRect ColouringDocument::install(const PicturePtr& working, const PicturePtr& paper)
+{
+    const QRect before = pageArea();
+    resetUndo();
     mPict = working;
     mBigMap.reset();
     if (paper) {

@@ -5,6 +5,7 @@
 #include "resources/WindowPictures.h"
 
 #include <QAction>
+#include <QChildEvent>
 #include <QIcon>
 #include <QPixmap>
 
@@ -51,6 +52,20 @@ QAction* Toolbar1::item(const QString& name) const
         if (a->objectName() == name)
             return a;
     return nullptr;
+}
+
+bool Toolbar1::event(QEvent* event)
+{
+    // Every button the toolbar makes for an item passes its events here first.
+    if (event->type() == QEvent::ChildAdded)
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    return QToolBar::event(event);
+}
+
+bool Toolbar1::eventFilter(QObject*, QEvent* event)
+{
+    // The buttons carry their captions already: no tooltip repeats them.
+    return event->type() == QEvent::ToolTip;
 }
 
 void Toolbar1::enterEvent(QEnterEvent* event)

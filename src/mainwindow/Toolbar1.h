@@ -16,4 +16,6 @@ signals:
 
 protected:
     void enterEvent(QEnterEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -1,6 +1,8 @@
 #include "mainwindow/frmMain.h"
 
 #include "app/ProgramHooks.h"
+#include "languages/modLanguages.h"
+#include "platform/Widgets.h"
 #include "mainwindow/MenuBar1.h"
 #include "mainwindow/Toolbar1.h"
 #include "mainwindow/modMainForm.h"
@@ -57,6 +59,25 @@ frmMain::frmMain()
 
 void frmMain::initListColumns()
 {
+    // After every translation: the texts the window looked up itself follow the language,
+    // and labels keep clear of the controls beside them.
+    if (!m_panel.isEmpty())
+        showControls(m_panel);
+    if (bMute)
+        txtSong->setText(modLanguages::getCaption(QStringLiteral("MSG_MUTE")));
+    keepBeside(StaticText2, {rbStampSize[0], rbStampSize[1], rbStampSize[2]});
+}
+
+void frmMain::keepBeside(QLabel* label, std::initializer_list<QWidget*> row)
+{
+    constexpr int kGap = 4;
+    if (!label || row.size() == 0)
+        return;
+    const int needed = label->x() + label->fontMetrics().horizontalAdvance(label->text()) + kGap;
+    const int shift = needed - (*row.begin())->x();
+    if (shift > 0)
+        for (QWidget* control : row)
+            control->move(control->x() + shift, control->y());
 }
 
 bool frmMain::Event_KeyDown(int key)

@@ -17,6 +17,7 @@
 class Canvas;
 class Filler;
 class ImageWell;
+class QLabel;
 class QGroupBox;
 class QTimer;
 class QToolBar;
@@ -198,11 +199,14 @@ private:
                      QPoint test, std::initializer_list<QPoint> seeds);
     void updatePreview(PicturePtr& preview, const PicturePtr& tool, const PicturePtr& maskItem);
     void reportNoMemoryLater();
+    // Moves the controls of a row right when the label before them has grown into them.
+    static void keepBeside(QLabel* label, std::initializer_list<QWidget*> row);
 
     static inline QPointer<frmMain> s_instance;
     ColouringDocument m_doc;
     QWidget* m_content = nullptr;
     bool m_loadStarted = false;
+    QString m_panel;                 // the tool panel on show
     bool m_memoryMessagePending = false;
     bool m_previewIsStamp = false;   // the preview area shows the stamp drawn by reColorStamp
     QImage m_stampPreview;           // kept so that every expose draws it again

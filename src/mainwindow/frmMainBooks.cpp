@@ -30,6 +30,10 @@ void report(const char* key, const QString& detail = {})
 void frmMain::doSave()
 {
     const PicturePtr picture = m_doc.mBigMap; // the display copy as it is now
+    if (!picture) {
+        report("MSG_NOTHINGTOSAVE");
+        return;
+    }
     const int n = modUsefulFunctions::cInt(modQuorlan::getPrefsData(QStringLiteral("SaveCount"), QStringLiteral("1")));
 
     platform::FileDialogOptions o;
@@ -40,7 +44,7 @@ void frmMain::doSave()
     o.filter = QStringLiteral("PNG Image (*.png)");
     o.defaultSuffix = QStringLiteral("png");
     QString path = platform::services().saveFile(o);
-    if (path.isEmpty() || !picture)
+    if (path.isEmpty())
         return;
     path = modColoringbook::withDefaultSuffix(path, QStringLiteral("png"));
 

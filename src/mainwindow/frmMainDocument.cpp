@@ -3,9 +3,11 @@
 #include "mainwindow/frmMain.h"
 
 #include "books/ColoringBookFormat.h"
+#include "languages/modLanguages.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -15,6 +17,11 @@ QByteArray readWhole(const QString& path)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+QString caption(const char* key)
+{
+    return modLanguages::getCaption(QString::fromLatin1(key));
 }
 } // namespace
 
@@ -36,14 +43,15 @@ void frmMain::doOpenFile()
     const QString path = platform::services().openFile(options);
     if (path.isEmpty())
         return;
-    const QByteArray bytes = readWhole(path);
-    if (bytes.isEmpty())
-        return;
+    // A file that gives no picture changes nothing: the open book, its colouring and undo stay.
     m_doc.canvasSize = PaintArea->size();
-    if (m_doc.openPages({bytes})) {
-        showChanged(PaintArea->rect());
-        showStatus(0);
+    if (!m_doc.openPicture(readWhole(path))) {
+        platform::services().messageBox(caption("MSG_NOTAPICTURE") + QLatin1Char('\n')
+                                        + QDir::toNativeSeparators(path));
+        return;
     }
+    showChanged(PaintArea->rect());
+    showStatus(0);
 }
 
 void frmMain::LoadImageFromArray(int index)
@@ -56,6 +64,10 @@ void frmMain::LoadImageFromArray(int index)
 void frmMain::showStatus(int index)
 {
     txtStatus->setText(QStringLiteral("Loaded Image %1 of %2").arg(index + 1).arg(m_doc.ImageArray.size()));
+    // A page that does not decode is told, with its place in the book; stepping on still works.
+    if (!m_doc.hasPicture() && index < m_doc.ImageArray.size())
+        platform::services().messageBox(caption("MSG_PAGEFAILED") + QLatin1Char('\n')
+                                        + QStringLiteral("Page %1 of %2").arg(index + 1).arg(m_doc.ImageArray.size()));
 }
 
 void frmMain::saveTempImage()

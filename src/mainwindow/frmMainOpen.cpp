@@ -3,6 +3,7 @@
 
 #include "app/modQuorlan.h"
 #include "app/modUsefulFunctions.h"
+#include "books/BooksFolder.h"
 #include "colouring/Filler.h"
 #include "colouring/Songs.h"
 #include "languages/modLanguages.h"
@@ -12,6 +13,8 @@
 #include "resources/ToolPictures.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QTimer>
@@ -102,7 +105,13 @@ void frmMain::eventOpen()
 
 void frmMain::timLoad_Action()
 {
-    OpenBook(defaultBook);
+    if (OpenBook(defaultBook) || modColoringbook::BookFolder.isEmpty())
+        return;
+    // The last book no longer opens: the first book that comes with the program instead.
+    const QString first = QDir(modColoringbook::BookFolder).filePath(QStringLiteral("CBSpace.cb"));
+    if (QFileInfo(first) != QFileInfo(defaultBook) && OpenBook(first))
+        txtStatus->setText(modLanguages::getCaption(QStringLiteral("MSG_LASTBOOKFAILED")) + QLatin1Char(' ')
+                           + txtStatus->text());
 }
 
 void frmMain::showFileMenu()
@@ -112,6 +121,7 @@ void frmMain::showFileMenu()
 
 void frmMain::showControls(const QString& name)
 {
+    m_panel = name;
     for (Canvas* panel : {canColors, canStamps, canCrayon, canSongs, canBucket})
         panel->hide();
     grpControls->setTitle(QString());

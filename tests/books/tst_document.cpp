@@ -202,24 +202,30 @@ private slots:
 
     void openOneFile_data()
     {
-        QTest::addColumn<QString>("file"); // "<cancel>", "<empty>", "<text>", "<picture>"
-        QTest::addColumn<int>("pages");    // -1: the document stays
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("cancelled") << "<cancel>" << -1 << true;
+        QTest::addColumn<QString>("file"); // "<cancel>", "<empty>", "<text>", "<book>", "<picture>"
+        QTest::addColumn<int>("pages");    // -1: the document, its colouring and undo stay
+        QTest::addColumn<bool>("told");
+        QTest::newRow("cancelled") << "<cancel>" << -1 << false;
         QTest::newRow("an empty file") << "<empty>" << -1 << true;
-        QTest::newRow("not a picture") << "<text>" << 1 << false;
-        QTest::newRow("a picture") << "<picture>" << 1 << true;
+        QTest::newRow("not a picture") << "<text>" << -1 << true;
+        QTest::newRow("a book picked by mistake") << "<book>" << -1 << true;
+        QTest::newRow("a picture") << "<picture>" << 1 << false;
     }
 
     void openOneFile()
     {
         QFETCH(QString, file);
         QFETCH(int, pages);
-        QFETCH(bool, shown);
+        QFETCH(bool, told);
         showDocument(w, roomPages(w, 3));
         colourRoom(0);
         w->goForward();
+        colourRoom(1);
         const QList<QByteArray> before = w->document().ImageArray;
+        const QList<QByteArray> kept = w->document().ImageTempArray;
+        const QImage shownBefore = w->document().mPict->image().copy();
+        const QString lastBook = stored("lastBook");
+        const qsizetype messages = session.s().messages.size();
         QTemporaryDir dir;
         QString path = dir.filePath("chosen");
         if (file == QLatin1String("<cancel>"))
@@ -228,22 +234,30 @@ private slots:
             QVERIFY(writeFile(path, {}));
         else if (file == QLatin1String("<text>"))
             QVERIFY(writeFile(path, "hello"));
+        else if (file == QLatin1String("<book>"))
+            QVERIFY(writeFile(path, modColoringbook::makeBookBytes("Two", {}, {pngOf(roomPages(w, 1)[0])})));
         else
             QVERIFY(writeFile(path, pngOf(roomPages(w, 3)[2])));
         session.s().openFileAnswers = {path};
 
         w->doOpenFile();
 
+        QCOMPARE(session.s().messages.size(), messages + (told ? 1 : 0));
+        QCOMPARE(stored("lastBook"), lastBook);
         if (pages < 0) {
             QCOMPARE(w->document().ImageArray, before);
+            QCOMPARE(w->document().ImageTempArray, kept);
             QCOMPARE(w->document().iImageArray, 1);
+            QVERIFY(samePixels(w->document().mPict->image(), shownBefore));
+            QVERIFY(w->document().canUndo());
+            return;
         } else {
             QCOMPARE(w->document().ImageArray.size(), pages);
             QCOMPARE(w->document().ImageTempArray, QList<QByteArray>(pages));
             QCOMPARE(w->document().iImageArray, 0);
             QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 1"));
         }
-        QCOMPARE(bool(w->document().mPict), shown);
+        QVERIFY(w->document().mPict);
         if (file == QLatin1String("<picture>"))
             QCOMPARE(pixelAt(w->document().mPict->image(), roomOf(2).topLeft() - QPoint(1, 1)), colour::black);
     }

@@ -138,6 +138,13 @@ private slots:
             main->doSave();
         }
 
+        if (!picture) {
+            // Nothing to save is told at once, with no dialog.
+            QCOMPARE(s().messages, QStringList{"There is no picture to save."});
+            QVERIFY(s().dialogs.isEmpty());
+            QCOMPARE(modQuorlan::getPrefsData("SaveCount", ""), after);
+            return;
+        }
         const platform::FileDialogOptions o = s().dialogs.last();
         QCOMPARE(o.suggestedName, suggested);
         QCOMPARE(o.title, QString("Save As"));
