@@ -105,8 +105,9 @@ private slots:
             << "12345" << "ColoringBook12345" << "c.png" << "c.png" << true << false << "12346";
         QTest::newRow("name typed without extension") << "7" << "ColoringBook0007" << "d" << "d.png" << true << false << "8";
         QTest::newRow("gif name holds PNG data") << "7" << "ColoringBook0007" << "e.gif" << "e.gif" << true << false << "8";
+        // The counter is held in memory for the run even when the store cannot keep it.
         QTest::newRow("settings store unreadable")
-            << "<broken>" << "ColoringBook0000" << "f.png" << "f.png" << true << false << "";
+            << "<broken>" << "ColoringBook0000" << "f.png" << "f.png" << true << false << "1";
         QTest::newRow("cancelled") << "4" << "ColoringBook0004" << "" << "" << true << false << "4";
         QTest::newRow("no display copy yet") << "4" << "ColoringBook0004" << "g.png" << "" << false << false << "4";
         QTest::newRow("failed write is reported, counter kept")

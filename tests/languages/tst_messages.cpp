@@ -50,8 +50,8 @@ private slots:
 
     void tableShape()
     {
-        // 17 shared + 27 local messages and the empty entry after the last line end.
-        QCOMPARE(aMessages.size(), 45);
+        // 17 shared + 28 local messages and the empty entry after the last line end.
+        QCOMPARE(aMessages.size(), 46);
         QCOMPARE(aMessages.last(), QString());
         QCOMPARE(aMessages.first(),
                  QString("MSG_QUORLAN04|Unable to create a preferences database.  Your preferences will not be saved."));
@@ -75,8 +75,8 @@ private slots:
                                           "SONGS", "SAVEAS", "SAVED", "IMPORT", "SELECT", "IMAGE", "FILES", "OPEN",
                                           "CANCEL", "NOTHUMB", "THUMBNAIL", "NAME", "PAGES", "BOOKS",
                                           "SAVEFAILED", "PRINTFAILED", "IMPORTFAILED", "NOBOOKFOLDER",
-                                          "INBOOKFOLDER", "BOOKFAILED"};
-        QCOMPARE(lines.size(), 27);
+                                          "INBOOKFOLDER", "BOOKFAILED", "PREFSBAD"};
+        QCOMPARE(lines.size(), 28);
         QCOMPARE(lines.first(), QString("<MSG_MUTE>Mute</MSG_MUTE>"));
         const QRegularExpression element("^<(MSG_[A-Z0-9]+)>[^<>|]+</\\1>$");
         for (int i = 0; i < lines.size(); ++i) {
