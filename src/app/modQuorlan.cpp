@@ -22,9 +22,6 @@ namespace {
 
 // Longest a call may keep the screen waiting for another program's lock.
 constexpr int kWaitBudgetMs = 250;
-// After a call gave up on a lock, the calls of the next second try once without waiting,
-// so that a click storing three values, or the start, waits once and not per value.
-constexpr int kNoWaitAfterLockMs = 1000;
 constexpr int kNapMs = 10;
 
 const char* const kCreateTable = "CREATE TABLE prefs ( Name TEXT, Value TEXT);";
@@ -35,7 +32,9 @@ struct Memory {
     bool loaded = false;              // the store's rows have been read
     QHash<QString, QString> values;   // the store's values with this run's changes over them
     QHash<QString, QString> unwritten; // changes not yet in the file
-    QElapsedTimer lockMet;            // running while the store was found locked lately
+    // A call gave up on a lock and none has reached the store since: later calls try once
+    // without waiting, so a click storing three values, or the whole start, waits once.
+    bool locked = false;
     qint64 waitedMs = 0;
 };
 
@@ -77,8 +76,7 @@ int napWhileLocked(void* arg, int)
 Wait startWait()
 {
     Wait wait;
-    const bool lockedLately = g_memory.lockMet.isValid() && g_memory.lockMet.elapsed() < kNoWaitAfterLockMs;
-    wait.budgetMs = lockedLately ? 0 : kWaitBudgetMs;
+    wait.budgetMs = g_memory.locked ? 0 : kWaitBudgetMs;
     return wait;
 }
 
@@ -86,9 +84,9 @@ void endWait(const Wait& wait, bool done)
 {
     g_memory.waitedMs += wait.waitedMs;
     if (done)
-        g_memory.lockMet.invalidate();
+        g_memory.locked = false;
     else if (wait.metLock)
-        g_memory.lockMet.start();
+        g_memory.locked = true;
 }
 
 // One connection for one call; never creates the file.

@@ -286,44 +286,47 @@ private slots:
     {
         QFETCH(bool, atQuit);
         ScopedTestServices s;
+        s->resources = sourceResourcesFolder();
         startProgram();
         modQuorlan::savePrefsData("UserAgreement2", "True");
         modQuorlan::savePrefsData("ChoseLang", "True");
         modQuorlan::savePrefsData("lastColorR", "255");
         const QString store = modQuorlan::DBPrefs;
-        const QByteArray before = readAll(store);
 
         // Another program holds the store's lock for the whole start.
         sqlite3* holder = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(store).constData(), &holder), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto lock = [&] { QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); };
+        auto unlock = [&] { QCOMPARE(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK); };
+        lock();
         QElapsedTimer clock;
         clock.start();
         startProgram();
+        frmMain* main = frmMain::instance();
+        main->Show();
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(modQuorlan::lockWaitMs() > 0);   // the lock was met ...
-        QVERIFY(modQuorlan::lockWaitMs() <= 250); // ... and waited for once, briefly
+        QVERIFY(modQuorlan::lockWaitMs() > 0);    // the lock was met ...
+        QVERIFY(modQuorlan::lockWaitMs() <= 250); // ... and waited for once, briefly, for the whole start
         QVERIFY(s->messages.isEmpty());           // a locked store is not a damaged one
         QVERIFY(!QFile::exists(store + ".bad"));
         QVERIFY(shown(frmAgreement::existing())); // unread, as with no store
+        unlock();
+        QCOMPARE(modQuorlan::getPrefsData("ChoseLang", ""), QStringLiteral("True")); // read once it is free
 
-        // A colour click stores three values: the screen waits at most once.
+        // A colour click stores three values: the screen waits once, not per value.
+        lock();
         const int waited = modQuorlan::lockWaitMs();
         clock.restart();
-        modQuorlan::savePrefsData("lastColorR", "10");
-        modQuorlan::savePrefsData("lastColorG", "20");
-        modQuorlan::savePrefsData("lastColorB", "30");
+        main->rColor_MouseDown(12);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(modQuorlan::lockWaitMs() > waited);
         QVERIFY(modQuorlan::lockWaitMs() - waited <= 250);
-        QCOMPARE(modQuorlan::getPrefsData("lastColorG", ""), QStringLiteral("20"));
-
-        QCOMPARE(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        const Colour chosen = main->mColor;
+        QCOMPARE(modQuorlan::getPrefsData("lastColorG", ""), QString::number(colour::green(chosen)));
+        unlock();
         sqlite3_close(holder);
-        QCOMPARE(readAll(store), before); // nothing landed under the lock
-        // Once free, the store is read; this run's values stay over the stored ones.
-        QCOMPARE(modQuorlan::getPrefsData("ChoseLang", ""), QStringLiteral("True"));
-        QCOMPARE(modQuorlan::getPrefsData("lastColorR", ""), QStringLiteral("10"));
-        QCOMPARE(storedValue(store, "lastColorR"), QStringLiteral("255"));
+        QCOMPARE(storedValue(store, "lastColorR"), QStringLiteral("255")); // nothing landed under the lock
+        QCOMPARE(storedValue(store, "lastColorG"), QString());
 
         if (atQuit) {
             App::eventQuit();
@@ -331,10 +334,11 @@ private slots:
             modQuorlan::savePrefsData("lastSong", "3");
             QCOMPARE(storedValue(store, "lastSong"), QStringLiteral("3"));
         }
-        QCOMPARE(storedValue(store, "lastColorR"), QStringLiteral("10"));
-        QCOMPARE(storedValue(store, "lastColorG"), QStringLiteral("20"));
-        QCOMPARE(storedValue(store, "lastColorB"), QStringLiteral("30"));
+        QCOMPARE(storedValue(store, "lastColorR"), QString::number(colour::red(chosen)));
+        QCOMPARE(storedValue(store, "lastColorG"), QString::number(colour::green(chosen)));
+        QCOMPARE(storedValue(store, "lastColorB"), QString::number(colour::blue(chosen)));
         QCOMPARE(storedValue(store, "UserAgreement2"), QStringLiteral("True"));
+        QCOMPARE(storedValue(store, "ChoseLang"), QStringLiteral("True"));
         QVERIFY(modQuorlan::savePendingPrefs());
         QVERIFY(s->messages.isEmpty());
     }
