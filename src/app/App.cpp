@@ -3,6 +3,7 @@
 #include "app/modUsefulFunctions.h"
 
 #include "app/frmStartup.h"
+#include "app/modQuorlan.h"
 #include "app/modVantrel.h"
 #include "platform/Services.h"
 #include "resources/ResourceItem.h"
@@ -24,6 +25,11 @@ void App::eventOpen()
     frmStartup::instance()->doOpen();
 }
 
+void App::eventQuit()
+{
+    modQuorlan::savePendingPrefs();
+}
+
 int App::run()
 {
     try {
@@ -35,6 +41,7 @@ int App::run()
         return 1;
     }
     const int code = exec();
+    eventQuit();
     resources::releaseAll();
     return code;
 }

@@ -11,4 +11,6 @@ public:
     // Open event, then the event loop; returns the exit code.
     int run();
     void eventOpen();
+    // After the event loop: settings a lock kept out of the store are written now.
+    static void eventQuit();
 };

@@ -46,6 +46,8 @@ void eventAppOpen()
     // Before the store: its failure message needs the message table.
     modLanguages::setMessages();
     modQuorlan::setDBPaths();
+    // An empty or damaged store is set aside at every start, so a fresh one replaces it.
+    modQuorlan::setAsideBadDatabase();
     if (!modQuorlan::prefsFileExists())
         modQuorlan::createDatabase();
     modLanguages::aLangList = modLanguages::ListLangs();

@@ -5,6 +5,7 @@
 #include "app/modUsefulFunctions.h"
 #include "books/BookFiles.h"
 #include "books/BooksFolder.h"
+#include "books/Printing.h"
 #include "colouring/Filler.h"
 #include "languages/modLanguages.h"
 #include "platform/Services.h"
@@ -12,8 +13,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPrinter>
 
 namespace {
 QString caption(const char* key)
@@ -58,28 +57,7 @@ void frmMain::doSave()
 
 void frmMain::doPrint()
 {
-    std::unique_ptr<QPrinter> printer = platform::services().printDialog(this);
-    const PicturePtr mBigMap = m_doc.mBigMap;
-    if (!printer || !mBigMap)
-        return;
-
-    // The print copy loses the frame; the display copy stays as it is.
-    const PicturePtr copy = mBigMap->copy();
-    m_doc.mFiller->removeBorder(copy);
-
-    // Drawn scaled by the painter into the fitted rectangle: no page-sized picture is made.
-    QPainter painter;
-    if (!painter.begin(printer.get())) {
-        report("MSG_PRINTFAILED");
-        return;
-    }
-    const int w = printer->width();
-    const int h = printer->height();
-    const QSize fitted = modUsefulFunctions::fitSize(copy->width(), copy->height(), w, h, true, w, h);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint(0, 0), fitted), copy->toDisplayImage());
-    if (!painter.end())
-        report("MSG_PRINTFAILED");
+    printing::doPrint(this, m_doc.mBigMap, m_doc.mFiller.get());
 }
 
 void frmMain::doImportBook()

@@ -9,7 +9,10 @@
 #include <QFileInfo>
 #include <QtTest>
 #include <sqlite3.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace modQuorlan;
 
@@ -44,6 +47,22 @@ int rowsNamed(const QString& path, const QString& name)
     sqlite3_finalize(st);
     sqlite3_close(db);
     return count;
+}
+QString valueIn(const QString& path, const QString& name)
+{
+    sqlite3* db = nullptr;
+    QString value;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "select Value from prefs where Name=?1", -1, &st, nullptr) == SQLITE_OK) {
+        const QByteArray n = name.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
 }
 } // namespace
 
@@ -103,29 +122,22 @@ private slots:
         QCOMPARE(schemaOf(DBPrefs), QStringLiteral("CREATE TABLE prefs ( Name TEXT, Value TEXT)"));
     }
 
-    void readsAndWritesInTheFailureCases_data()
+    void aStoreDamagedWhileRunningIsAnsweredFromMemory_data()
     {
         QTest::addColumn<QString>("situation");
-        QTest::addColumn<QString>("expectedRead");
-        QTest::newRow("no row with that name") << "absent-key" << "default";
-        QTest::newRow("name differs in case") << "case" << "default";
-        QTest::newRow("file removed while running") << "removed" << "";
-        QTest::newRow("file is not a database") << "garbage" << "";
-        QTest::newRow("database without the table") << "notable" << "";
-        QTest::newRow("location never set") << "unset" << "default";
+        QTest::newRow("file removed while running") << "removed";
+        QTest::newRow("file is not a database") << "garbage";
+        QTest::newRow("database without the table") << "notable";
+        QTest::newRow("location never set") << "unset";
     }
 
-    void readsAndWritesInTheFailureCases()
+    void aStoreDamagedWhileRunningIsAnsweredFromMemory()
     {
         QFETCH(QString, situation);
-        QFETCH(QString, expectedRead);
         ScopedTestServices s;
         makeStore(*s);
         savePrefsData("Stored", "yes");
-        QString key = "Missing";
-        if (situation == "case") {
-            key = "stored";
-        } else if (situation == "removed") {
+        if (situation == "removed") {
             QVERIFY(QFile::remove(DBPrefs));
         } else if (situation == "garbage") {
             QFile f(DBPrefs);
@@ -140,47 +152,22 @@ private slots:
         } else if (situation == "unset") {
             DBPrefs.clear();
         }
-        const QByteArray before = [&] { QFile f(DBPrefs); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
-        QCOMPARE(getPrefsData(key, "default"), expectedRead);
+        const QString path = s->userData + "/Tintabel/prefs.rsd";
+        const QByteArray before = [&] { QFile f(path); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+        const bool unset = situation == "unset";
+        // The store was read once: what it held, and what this run wrote, stay known.
+        QCOMPARE(getPrefsData("Stored", "default"), QString(unset ? "default" : "yes"));
+        QCOMPARE(getPrefsData("stored", "default"), QStringLiteral("default"));
+        QCOMPARE(getPrefsData("Missing", "default"), QStringLiteral("default"));
         savePrefsData("Written", "value");
-        if (situation == "removed" || situation == "unset") {
-            QVERIFY2(!QFile::exists(s->userData + "/Tintabel/prefs.rsd") || situation == "unset",
-                     "a removed store is never re-created by a read or write");
-        }
-        if (situation == "garbage" || situation == "notable") {
-            QFile f(DBPrefs);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), before);
-        }
+        QCOMPARE(getPrefsData("Written", "default"), QString(unset ? "default" : "value"));
+        QVERIFY(savePendingPrefs() == unset);
+        if (situation == "removed")
+            QVERIFY2(!QFile::exists(path), "a removed store is never re-created by a read or write");
+        else
+            QCOMPARE([&] { QFile f(path); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }(), before);
         QVERIFY(s->messages.isEmpty());
-    }
-
-    void emptyStoreGetsItsTableAndOthersAreLeftAlone_data()
-    {
-        QTest::addColumn<QByteArray>("contents");
-        QTest::addColumn<bool>("gainsTable");
-        QTest::newRow("empty file") << QByteArray() << true;
-        QTest::newRow("not a database") << QByteArray(4096, 'x') << false;
-    }
-
-    void emptyStoreGetsItsTableAndOthersAreLeftAlone()
-    {
-        QFETCH(QByteArray, contents);
-        QFETCH(bool, gainsTable);
-        ScopedTestServices s;
-        makeStore(*s);
-        QFile f(DBPrefs);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(contents);
-        f.close();
-        createDatabase();
-        savePrefsData("Language", "French - Français");
-        QCOMPARE(getPrefsData("Language", "none"), gainsTable ? QString::fromUtf8("French - Français") : QString());
-        if (!gainsTable) {
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), contents);
-        }
-        QVERIFY(s->messages.isEmpty());
+        QCOMPARE(lockWaitMs(), 0);
     }
 
     void aBrieflyLockedStoreIsWaitedFor()
@@ -192,16 +179,67 @@ private slots:
         QCOMPARE(sqlite3_open(QFile::encodeName(DBPrefs).constData(), &holder), SQLITE_OK);
         QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         std::thread release([holder] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
             sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
         });
-        // Another program holds the lock for a moment: the agreement is not forgotten and
-        // the write is not lost.
-        QCOMPARE(getPrefsData("UserAgreement2", ""), QStringLiteral("True"));
+        // Another program holds the lock for a moment: the write waits for it and lands.
         savePrefsData("lastColorR", "12");
         release.join();
         sqlite3_close(holder);
-        QCOMPARE(getPrefsData("lastColorR", ""), QStringLiteral("12"));
+        QVERIFY(lockWaitMs() > 0);
+        QVERIFY(lockWaitMs() <= 250);
+        QVERIFY(savePendingPrefs());
+        QCOMPARE(valueIn(DBPrefs, "lastColorR"), QStringLiteral("12"));
+        QCOMPARE(valueIn(DBPrefs, "UserAgreement2"), QStringLiteral("True"));
+    }
+
+    // A first start killed at any moment leaves either no store or a whole one.
+    void aKillDuringCreationNeverLeavesAnEmptyStore()
+    {
+        ScopedTestServices s;
+        makeStore(*s);
+        // How long a whole creation takes in a child, so the kills spread across it.
+        QVERIFY(QFile::remove(DBPrefs));
+        QElapsedTimer once;
+        once.start();
+        const pid_t timed = fork();
+        QVERIFY(timed >= 0);
+        if (timed == 0) {
+            createDatabase();
+            _exit(0);
+        }
+        waitpid(timed, nullptr, 0);
+        const qint64 creationUs = qMax<qint64>(once.nsecsElapsed() / 1000, 200);
+        QVERIFY(QFile::exists(DBPrefs));
+        int whole = 0;
+        int none = 0;
+        for (int i = 0; i < 40; ++i) {
+            QVERIFY(QFile::remove(DBPrefs) || !QFile::exists(DBPrefs));
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                createDatabase();
+                _exit(0);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(creationUs * i / 30));
+            kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (!QFile::exists(DBPrefs)) {
+                ++none;
+                continue;
+            }
+            QCOMPARE(schemaOf(DBPrefs), QStringLiteral("CREATE TABLE prefs ( Name TEXT, Value TEXT)"));
+            QCOMPARE(QFileInfo(DBPrefs).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+            ++whole;
+        }
+        // The next start clears what a killed one left and makes the store.
+        QVERIFY(QFile::remove(DBPrefs) || !QFile::exists(DBPrefs));
+        createDatabase();
+        QCOMPARE(schemaOf(DBPrefs), QStringLiteral("CREATE TABLE prefs ( Name TEXT, Value TEXT)"));
+        QVERIFY(!QFile::exists(DBPrefs + ".new"));
+        qInfo("killed before the store was in place: %d, after: %d", none, whole);
+        QVERIFY(s->messages.isEmpty());
     }
 
     void failedCreationIsReportedTwiceAndLeavesNoFile()

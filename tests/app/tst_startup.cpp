@@ -1,5 +1,6 @@
 #include "ProgramState.h"
 #include "TestServices.h"
+#include "app/App.h"
 #include "app/frmAbout.h"
 #include "app/frmAgreement.h"
 #include "app/frmSplash.h"
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 void flushDeletes()
@@ -27,6 +29,29 @@ void flushDeletes()
 bool shown(QWidget* w)
 {
     return w && w->isVisible();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A value read straight from the file, past the program's memory; null when absent.
+QString storedValue(const QString& path, const char* name)
+{
+    sqlite3* db = nullptr;
+    QString value;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "select Value from prefs where Name=?1", -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return value;
 }
 
 // The start sequence and the router, as the application object runs them.
@@ -200,6 +225,122 @@ private slots:
         QTest::mouseClick(frmLangs::existing()->cmdOK, Qt::LeftButton);
         QVERIFY(shown(frmSplash::existing()));
         QVERIFY(s->quitCodes.isEmpty());
+    }
+
+    void damagedStoreIsSetAsideAtStart_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("zero-byte store") << "empty";
+        QTest::newRow("junk store") << "junk";
+        QTest::newRow("database cut short") << "cut";
+    }
+
+    void damagedStoreIsSetAsideAtStart()
+    {
+        QFETCH(QString, damage);
+        ScopedTestServices s;
+        startProgram();
+        modQuorlan::savePrefsData("UserAgreement2", "True");
+        modQuorlan::savePrefsData("ChoseLang", "True");
+        const QString store = modQuorlan::DBPrefs;
+        QByteArray bytes;
+        if (damage == "junk")
+            bytes = QByteArray("not a settings file\n").repeated(200);
+        else if (damage == "cut")
+            bytes = readAll(store).left(512);
+        {
+            QFile f(store);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+
+        startProgram();
+        const QString bad = store + ".bad";
+        QCOMPARE(s->messages.size(), 1);
+        QCOMPARE(s->messages.first(), "The preferences file could not be read. It was set aside and new preferences were "
+                                      "started.\n" + bad);
+        QCOMPARE(readAll(bad), bytes);
+        QCOMPARE(storedValue(store, "UserAgreement2"), QString()); // a fresh store, with its table
+        QCOMPARE(QFileInfo(store).permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser); // 0600
+        QVERIFY(shown(frmAgreement::existing())); // what the damaged store held is gone
+
+        // The fresh store keeps what is written now, and the next start uses it quietly.
+        modQuorlan::savePrefsData("UserAgreement2", "True");
+        modQuorlan::savePrefsData("ChoseLang", "True");
+        modQuorlan::savePrefsData("lastColorR", "12");
+        startProgram();
+        QVERIFY(shown(frmSplash::existing()));
+        QCOMPARE(modQuorlan::getPrefsData("lastColorR", ""), QStringLiteral("12"));
+        QCOMPARE(s->messages.size(), 1);
+        QCOMPARE(readAll(bad), bytes);
+    }
+
+    void lockedStoreDelaysNothing_data()
+    {
+        QTest::addColumn<bool>("atQuit");
+        QTest::newRow("written at the next change") << false;
+        QTest::newRow("written at quit") << true;
+    }
+
+    void lockedStoreDelaysNothing()
+    {
+        QFETCH(bool, atQuit);
+        ScopedTestServices s;
+        s->resources = sourceResourcesFolder();
+        startProgram();
+        modQuorlan::savePrefsData("UserAgreement2", "True");
+        modQuorlan::savePrefsData("ChoseLang", "True");
+        modQuorlan::savePrefsData("lastColorR", "255");
+        const QString store = modQuorlan::DBPrefs;
+
+        // Another program holds the store's lock for the whole start.
+        sqlite3* holder = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(store).constData(), &holder), SQLITE_OK);
+        auto lock = [&] { QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); };
+        auto unlock = [&] { QCOMPARE(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK); };
+        lock();
+        QElapsedTimer clock;
+        clock.start();
+        startProgram();
+        frmMain* main = frmMain::instance();
+        main->Show();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(modQuorlan::lockWaitMs() > 0);    // the lock was met ...
+        QVERIFY(modQuorlan::lockWaitMs() <= 250); // ... and waited for once, briefly, for the whole start
+        QVERIFY(s->messages.isEmpty());           // a locked store is not a damaged one
+        QVERIFY(!QFile::exists(store + ".bad"));
+        QVERIFY(shown(frmAgreement::existing())); // unread, as with no store
+        unlock();
+        QCOMPARE(modQuorlan::getPrefsData("ChoseLang", ""), QStringLiteral("True")); // read once it is free
+
+        // A colour click stores three values: the screen waits once, not per value.
+        lock();
+        const int waited = modQuorlan::lockWaitMs();
+        clock.restart();
+        main->rColor_MouseDown(12);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(modQuorlan::lockWaitMs() > waited);
+        QVERIFY(modQuorlan::lockWaitMs() - waited <= 250);
+        const Colour chosen = main->document().mColor;
+        QCOMPARE(modQuorlan::getPrefsData("lastColorG", ""), QString::number(colour::green(chosen)));
+        unlock();
+        sqlite3_close(holder);
+        QCOMPARE(storedValue(store, "lastColorR"), QStringLiteral("255")); // nothing landed under the lock
+        QCOMPARE(storedValue(store, "lastColorG"), QString());
+
+        if (atQuit) {
+            App::eventQuit();
+        } else {
+            modQuorlan::savePrefsData("lastSong", "3");
+            QCOMPARE(storedValue(store, "lastSong"), QStringLiteral("3"));
+        }
+        QCOMPARE(storedValue(store, "lastColorR"), QString::number(colour::red(chosen)));
+        QCOMPARE(storedValue(store, "lastColorG"), QString::number(colour::green(chosen)));
+        QCOMPARE(storedValue(store, "lastColorB"), QString::number(colour::blue(chosen)));
+        QCOMPARE(storedValue(store, "UserAgreement2"), QStringLiteral("True"));
+        QCOMPARE(storedValue(store, "ChoseLang"), QStringLiteral("True"));
+        QVERIFY(modQuorlan::savePendingPrefs());
+        QVERIFY(s->messages.isEmpty());
     }
 
     void aboutWindow()

@@ -55,22 +55,24 @@ Difference compare(const QImage& a, const QImage& b, QRect area)
     return {sum / (3 * n), far / n};
 }
 
-// The mean of every channel outside the area: 255 when that part of the page is white.
-double meanOutside(const QImage& page, QRect area)
+// The smallest rectangle holding every pixel that is clearly not white.
+QRect inkBounds(const QImage& page)
 {
-    double sum = 0;
-    qint64 n = 0;
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
     for (int y = 0; y < page.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
         for (int x = 0; x < page.width(); ++x) {
-            if (area.contains(x, y))
+            if (std::min({qRed(row[x]), qGreen(row[x]), qBlue(row[x])}) >= 200)
                 continue;
-            sum += (qRed(row[x]) + qGreen(row[x]) + qBlue(row[x])) / 3.0;
-            ++n;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
         }
     }
-    return n ? sum / n : 255;
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
 } // namespace
 
 class TestSavePrint : public QObject {
@@ -105,8 +107,9 @@ private slots:
             << "12345" << "ColoringBook12345" << "c.png" << "c.png" << true << false << "12346";
         QTest::newRow("name typed without extension") << "7" << "ColoringBook0007" << "d" << "d.png" << true << false << "8";
         QTest::newRow("gif name holds PNG data") << "7" << "ColoringBook0007" << "e.gif" << "e.gif" << true << false << "8";
+        // The counter is held in memory for the run even when the store cannot keep it.
         QTest::newRow("settings store unreadable")
-            << "<broken>" << "ColoringBook0000" << "f.png" << "f.png" << true << false << "";
+            << "<broken>" << "ColoringBook0000" << "f.png" << "f.png" << true << false << "1";
         QTest::newRow("cancelled") << "4" << "ColoringBook0004" << "" << "" << true << false << "4";
         QTest::newRow("no display copy yet") << "4" << "ColoringBook0004" << "g.png" << "" << false << false << "4";
         QTest::newRow("failed write is reported, counter kept")
@@ -180,31 +183,41 @@ private slots:
     {
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<bool>("landscapePage");
-        QTest::newRow("landscape picture on a portrait page") << QSize(1900, 1000) << false;
-        QTest::newRow("small picture is enlarged") << QSize(190, 100) << false;
-        QTest::newRow("portrait picture on a landscape page") << QSize(300, 600) << true;
-        QTest::newRow("nearly page-shaped picture is shrunk to fit") << QSize(1200, 1000) << true;
+        QTest::addColumn<bool>("margins");
+        QTest::addColumn<bool>("fillsWidth"); // else it fills the height
+        QTest::newRow("portrait picture on a portrait page") << QSize(850, 1100) << false << true << true;
+        QTest::newRow("landscape picture on a landscape page") << QSize(1100, 850) << true << true << false;
+        QTest::newRow("wide picture on a portrait page") << QSize(1900, 1000) << false << false << true;
+        QTest::newRow("small picture is enlarged") << QSize(190, 100) << false << false << true;
+        QTest::newRow("tall picture on a landscape page") << QSize(300, 600) << true << false << false;
+        QTest::newRow("nearly page-shaped picture") << QSize(1200, 1000) << true << false << false;
     }
 
+    // A print to a PDF file at 1200 dpi, read back by an independent renderer: the picture
+    // meets the printable area's width or height within 1 %, at its top left.
     void print()
     {
         QFETCH(QSize, picture);
         QFETCH(bool, landscapePage);
+        QFETCH(bool, margins);
+        QFETCH(bool, fillsWidth);
         const QString pdf = m_dir.filePath("page.pdf");
         QFile::remove(pdf);
-        QSize pageSize;
+        QRectF paintInches;
         s().printAnswer = [&] {
-            auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(pdf);
-            printer->setResolution(100);
+            printer->setResolution(1200);
             printer->setPageSize(QPageSize(QPageSize::A4));
             printer->setPageOrientation(landscapePage ? QPageLayout::Landscape : QPageLayout::Portrait);
-            printer->setFullPage(true);
-            pageSize = QSize(printer->width(), printer->height());
+            if (margins)
+                printer->setPageMargins(QMarginsF(12.7, 19, 12.7, 12.7), QPageLayout::Millimeter);
+            else
+                printer->setFullPage(true);
+            paintInches = printer->pageLayout().paintRect(QPageLayout::Inch);
             return printer;
         };
-        // Flat blocks: the renderers' scalers agree on them away from the edges.
         frmMain* main = frmMain::instance();
         main->document().mBigMap = Picture::fromImage(blocks(picture.width(), picture.height()));
         const QImage before = main->document().mBigMap->image().copy();
@@ -212,49 +225,63 @@ private slots:
         QVERIFY(s().messages.isEmpty());
         QCOMPARE(main->document().mBigMap->image(), before); // the display copy keeps its frame
 
+        constexpr int dpi = 100;
         QProcess render;
-        render.start(PDFTOPPM, {"-r", "100", "-singlefile", "-png", pdf, m_dir.filePath("page")});
+        render.start(PDFTOPPM, {"-r", QString::number(dpi), "-singlefile", "-png", pdf, m_dir.filePath("page")});
         QVERIFY2(render.waitForStarted(), "pdftoppm (poppler-utils) is needed to render the page back");
         QVERIFY(render.waitForFinished(60000));
         QCOMPARE(render.exitCode(), 0);
         const QImage page = QImage(m_dir.filePath("page.png")).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!page.isNull());
-        QVERIFY(qAbs(page.width() - pageSize.width()) <= 1 && qAbs(page.height() - pageSize.height()) <= 1);
 
-        // The page holds the display copy, frame whitened, fitted at the top left.
-        auto expected = main->document().mBigMap->copy();
-        for (int y = 0; y < expected->height(); ++y)
-            expected->scanLine(y)[0] = expected->scanLine(y)[expected->width() - 1] = qRgb(255, 255, 255);
-        for (int x = 0; x < expected->width(); ++x)
-            expected->scanLine(0)[x] = expected->scanLine(expected->height() - 1)[x] = qRgb(255, 255, 255);
-        const PicturePtr fitted = modUsefulFunctions::resizeImage(*expected, pageSize.width(), pageSize.height(), true,
-                                                                  pageSize.width(), pageSize.height());
-        QVERIFY(fitted->width() == pageSize.width() || fitted->height() == pageSize.height()
-                || (picture == QSize(1200, 1000))); // the stepwise shrink stops short of the edge
-        const QRect area(0, 0, qMin(fitted->width(), page.width()), qMin(fitted->height(), page.height()));
-        const Difference d = compare(page, fitted->image(), area);
-        QVERIFY2(d.mean < 5 && d.farShare < 0.06, qPrintable(QString("mean %1, far %2").arg(d.mean).arg(d.farShare)));
-        // A blank page or a shifted picture is far off.
-        const Difference blank = compare(QImage(page.size(), QImage::Format_RGB32), fitted->image(), area);
-        QVERIFY(blank.mean > 50);
-        QVERIFY2(meanOutside(page, area.adjusted(0, 0, 1, 1)) > 252, "the page outside the picture is white");
+        const QRectF area(paintInches.topLeft() * dpi, paintInches.size() * dpi);
+        const QSizeF fitted = QSizeF(picture).scaled(area.size(), Qt::KeepAspectRatio);
+        const QRect drawn = inkBounds(page);
+        const double tolerance = 0.01 * (fillsWidth ? area.width() : area.height()) + 1;
+        const QString where = QString("drawn %1,%2 %3x%4; area %5,%6 %7x%8")
+                                  .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
+                                  .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+        if (fillsWidth)
+            QVERIFY2(qAbs(drawn.width() - area.width()) <= tolerance, qPrintable(where));
+        else
+            QVERIFY2(qAbs(drawn.height() - area.height()) <= tolerance, qPrintable(where));
+        QVERIFY2(qAbs(drawn.width() - fitted.width()) <= tolerance, qPrintable(where));
+        QVERIFY2(qAbs(drawn.height() - fitted.height()) <= tolerance, qPrintable(where));
+        QVERIFY2(qAbs(drawn.left() - area.left()) <= tolerance && qAbs(drawn.top() - area.top()) <= tolerance,
+                 qPrintable(where));
+
+        // The page holds the display copy, frame whitened, and white everywhere else.
+        auto whitened = main->document().mBigMap->copy();
+        for (int y = 0; y < whitened->height(); ++y)
+            whitened->scanLine(y)[0] = whitened->scanLine(y)[whitened->width() - 1] = qRgb(255, 255, 255);
+        for (int x = 0; x < whitened->width(); ++x)
+            whitened->scanLine(0)[x] = whitened->scanLine(whitened->height() - 1)[x] = qRgb(255, 255, 255);
+        QImage expected(page.size(), QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(area.topLeft(), fitted), whitened->image());
+        }
+        const Difference d = compare(page, expected, page.rect());
+        QVERIFY2(d.mean < 3 && d.farShare < 0.02, qPrintable(QString("mean %1, far %2").arg(d.mean).arg(d.farShare)));
     }
 
     void printNotDone_data()
     {
-        QTest::addColumn<QString>("printer"); // "cancel", "broken"
+        QTest::addColumn<QString>("printer"); // "cancel", "pdf", "broken"
         QTest::addColumn<bool>("picture");
-        QTest::addColumn<QStringList>("messages");
-        QTest::newRow("cancelled") << "cancel" << true << QStringList();
-        QTest::newRow("no display copy") << "pdf" << false << QStringList();
-        QTest::newRow("printer cannot start") << "broken" << true << QStringList{"The picture could not be printed."};
+        QTest::addColumn<bool>("told");
+        QTest::newRow("cancelled") << "cancel" << true << false;
+        QTest::newRow("no display copy") << "pdf" << false << false;
+        QTest::newRow("folder missing") << "broken" << true << true;
     }
 
     void printNotDone()
     {
         QFETCH(QString, printer);
         QFETCH(bool, picture);
-        QFETCH(QStringList, messages);
+        QFETCH(bool, told);
         const QString pdf = printer == "broken" ? QString("/nonexistent/folder/x.pdf") : m_dir.filePath("none.pdf");
         QFile::remove(pdf);
         s().printAnswer = [&]() -> std::unique_ptr<QPrinter> {
@@ -268,8 +295,50 @@ private slots:
         frmMain* main = frmMain::instance();
         main->document().mBigMap = picture ? displayCopy(50, 40) : nullptr;
         main->doPrint();
-        QCOMPARE(s().messages, messages);
+        QCOMPARE(s().messages, told ? QStringList{"The picture could not be printed.\n" + pdf} : QStringList());
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    void printToAFullDisk_data()
+    {
+        QTest::addColumn<QByteArray>("earlier"); // the file already there; null for none
+        QTest::newRow("no earlier file") << QByteArray();
+        QTest::newRow("an earlier file stays whole") << QByteArray("%PDF-1.4 an earlier print\n%%EOF\n");
+    }
+
+    // The disk fills while the PDF is written: the failure is said and no cut file is left.
+    void printToAFullDisk()
+    {
+        QFETCH(QByteArray, earlier);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("page.pdf");
+        if (!earlier.isNull())
+            QVERIFY(writeFile(pdf, earlier));
+        s().printAnswer = [&] {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return p;
+        };
+        frmMain* main = frmMain::instance();
+        main->document().mBigMap = displayCopy(400, 300); // its PDF is far above the limit
+        {
+            FileSizeLimit limit(4096);
+            main->doPrint();
+        }
+        QCOMPARE(s().messages, QStringList{"The picture could not be printed.\n" + pdf});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), earlier.isNull() ? QStringList() : QStringList{"page.pdf"});
+        if (!earlier.isNull())
+            QCOMPARE(readFile(pdf), earlier);
+
+        // With room on the disk the same print is whole.
+        s().messages.clear();
+        main->doPrint();
+        QVERIFY(s().messages.isEmpty());
+        const QByteArray whole = readFile(pdf);
+        QVERIFY(whole.startsWith("%PDF-"));
+        QVERIFY(whole.trimmed().endsWith("%%EOF"));
+        QVERIFY(whole.size() > 4096);
     }
 };
 

@@ -50,8 +50,8 @@ private slots:
 
     void tableShape()
     {
-        // 17 shared + 31 local messages and the empty entry after the last line end.
-        QCOMPARE(aMessages.size(), 49);
+        // 17 shared + the local messages and the empty entry after the last line end.
+        QCOMPARE(aMessages.size(), 17 + modProgramSpecific::setMessagesLocal().count('\n') + 1);
         QCOMPARE(aMessages.last(), QString());
         QCOMPARE(aMessages.first(),
                  QString("MSG_QUORLAN04|Unable to create a preferences database.  Your preferences will not be saved."));
@@ -75,9 +75,9 @@ private slots:
                                           "SONGS", "SAVEAS", "SAVED", "IMPORT", "SELECT", "IMAGE", "FILES", "OPEN",
                                           "CANCEL", "NOTHUMB", "THUMBNAIL", "NAME", "PAGES", "BOOKS",
                                           "SAVEFAILED", "PRINTFAILED", "IMPORTFAILED", "NOBOOKFOLDER",
-                                          "INBOOKFOLDER", "BOOKFAILED", "NOTAPICTURE", "PAGEFAILED",
+                                          "INBOOKFOLDER", "BOOKFAILED", "PREFSBAD", "NOTAPICTURE", "PAGEFAILED",
                                           "LASTBOOKFAILED", "NOTHINGTOSAVE"};
-        QCOMPARE(lines.size(), 31);
+        QCOMPARE(lines.size(), expectedKeys.size());
         QCOMPARE(lines.first(), QString("<MSG_MUTE>Mute</MSG_MUTE>"));
         const QRegularExpression element("^<(MSG_[A-Z0-9]+)>[^<>|]+</\\1>$");
         for (int i = 0; i < lines.size(); ++i) {
