@@ -18,6 +18,9 @@
 #include <QMenuBar>
 #include <QAbstractButton>
 #include <QToolBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace mwkit;
@@ -101,6 +104,99 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w->document().ImageArray.isEmpty(), 5000);
     }
     void cleanupTestCase() { session.close(); }
+
+    void toolbarButtonsShowNoTooltip()
+    {
+        int buttons = 0;
+        for (QAction* item : w->tbMain->actions()) {
+            QWidget* button = w->tbMain->widgetForAction(item);
+            if (item->isSeparator() || !button || !button->isVisible())
+                continue;
+            ++buttons;
+            QHelpEvent help(QEvent::ToolTip, button->rect().center(), button->mapToGlobal(button->rect().center()));
+            QApplication::sendEvent(button, &help);
+            QVERIFY2(!QToolTip::isVisible(), qPrintable(item->objectName()));
+        }
+        QVERIFY(buttons >= 10);
+    }
+
+    void languageSwitchFollowsEverywhere_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("bucketTitle");
+        QTest::newRow("French") << "French - Français" << "Pot de peinture";
+        QTest::newRow("German") << "German - Deutsch" << "";
+        QTest::newRow("Spanish") << "Spanish - Español" << "";
+        QTest::newRow("back to English") << "English - English" << "Bucket";
+    }
+
+    void languageSwitchFollowsEverywhere()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, bucketTitle);
+        w->doBucket();
+        modLanguages::LoadLang(language);
+        modLanguages::translateForm(w, QStringLiteral("FRMMAIN"));
+        // The panel on show takes the new language's title at once.
+        const QString title = modLanguages::getCaption(QStringLiteral("MSG_BUCKET"));
+        QCOMPARE(w->grpControls->title(), title);
+        if (!bucketTitle.isEmpty())
+            QCOMPARE(title, bucketTitle);
+        if (language.startsWith(QLatin1String("English")))
+            QCOMPARE(w->txtSong->text(), QStringLiteral("Mute"));
+        // Every label keeps clear of the controls beside it on its row.
+        for (const ControlRegistry::Entry& entry : w->controls().entries()) {
+            auto* label = qobject_cast<QLabel*>(entry.object.data());
+            if (!label || label->wordWrap() || label->text().isEmpty())
+                continue;
+            const int right = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+            for (QObject* sibling : label->parentWidget()->children()) {
+                auto* control = qobject_cast<QWidget*>(sibling);
+                if (!control || control == label || control->x() <= label->x())
+                    continue;
+                const bool sameRow = control->y() < label->y() + label->height() && label->y() < control->y() + control->height();
+                if (sameRow)
+                    QVERIFY2(right + 4 <= control->x(), qPrintable(QStringLiteral("%1 \"%2\" reaches %3")
+                                                                    .arg(label->objectName(), label->text(), control->objectName())));
+            }
+        }
+    }
+
+    void aPageThatDoesNotDecodeIsTold()
+    {
+        const QList<QImage> images = {canvasPage(w), canvasPage(w, [](QPainter& p) { p.drawRect(40, 40, 90, 90); })};
+        QVERIFY(w->document().openPages({pngOf(images[0]), QByteArray("not a picture at all"), pngOf(images[1])}));
+        w->LoadImageFromArray(0);
+        session.s().messages.clear();
+        w->goForward();
+        QCOMPARE(session.s().messages, QStringList{"This page could not be shown.\nPage 2 of 3"});
+        QVERIFY(!w->document().hasPicture());
+        QVERIFY(w->PaintArea_MouseDown(60, 60)); // paints nothing, breaks nothing
+        w->goForward();
+        QVERIFY(w->document().hasPicture());
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 3 of 3"));
+        QCOMPARE(session.s().messages.size(), 1);
+    }
+
+    void aLastBookThatNoLongerOpensFallsBackToTheFirstBook()
+    {
+        QTemporaryDir dir;
+        const QString damaged = dir.filePath("Damaged.cb");
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("FILECB000000001cut") > 0);
+        file.close();
+        w->document().openPages({pngOf(canvasPage(w))});
+        const QString defaultBook = w->defaultBook;
+        const auto restore = qScopeGuard([&] {
+            w->defaultBook = defaultBook;
+            w->OpenBook(defaultBook);
+        });
+        w->defaultBook = damaged;
+        w->timLoad_Action();
+        QCOMPARE(w->document().ImageArray.size(), 12); // the first book that comes with the program
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("The last book could not be opened. Loaded Image 1 of 12"));
+        QVERIFY(w->document().hasPicture());
+    }
 
     void firstRunState()
     {
