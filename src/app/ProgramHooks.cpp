@@ -18,4 +18,10 @@ void eventFormUnload()
     platform::services().quit(0);
 }
 
+MainWindowHooks& mainWindow()
+{
+    static MainWindowHooks hooks;
+    return hooks;
+}
+
 } // namespace modProgramSpecific

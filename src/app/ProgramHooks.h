@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <array>
+#include <functional>
+
+class Window;
 
 // The program's own hooks, numbers and stamp tables.
 namespace modProgramSpecific {
@@ -25,4 +28,14 @@ void doInitProgram();
 void eventFormUnload();
 // The program's own built-in messages as element lines, each ending with "\n".
 QString setMessagesLocal();
+
+// What the start-up, book and language modules need of the main window. The main window
+// fills these in (frmMain::installHooks), so that nothing below it includes it.
+struct MainWindowHooks {
+    std::function<void()> show;                   // made on first use, then shown
+    std::function<Window*()> window;              // made on first use
+    std::function<bool(const QString&)> openBook; // the book becomes the open document
+    std::function<void()> translated;             // after each translation with its prefix
+};
+MainWindowHooks& mainWindow();
 } // namespace modProgramSpecific

@@ -1,7 +1,7 @@
 #include "app/frmSplash.h"
 
 #include "app/modVantrel.h"
-#include "mainwindow/frmMain.h"
+#include "app/ProgramHooks.h"
 #include "platform/Widgets.h"
 #include "resources/WindowPictures.h"
 
@@ -36,5 +36,5 @@ void frmSplash::timSplash_Action()
 {
     hide();
     timSplash->stop();
-    frmMain::instance()->Show();
+    modProgramSpecific::mainWindow().show();
 }

@@ -4,7 +4,7 @@
 #include "app/modVantrel.h"
 #include "languages/frmLangs.h"
 #include "languages/modLanguages.h"
-#include "mainwindow/frmMain.h"
+#include "app/ProgramHooks.h"
 #include "app/frmAgreement.h"
 
 frmStartup* frmStartup::instance()
@@ -16,7 +16,7 @@ frmStartup* frmStartup::instance()
 void frmStartup::doOpen()
 {
     if (modVantrel::vantrelAppStore) {
-        frmMain::instance()->Show();
+        modProgramSpecific::mainWindow().show();
         return;
     }
     if (!m_agreed && modQuorlan::getPrefsData(QStringLiteral("UserAgreement2"), QString()).isEmpty()) {

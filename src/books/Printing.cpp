@@ -1,7 +1,6 @@
 #include "books/Printing.h"
 
 #include "app/modUsefulFunctions.h"
-#include "colouring/Filler.h"
 #include "languages/modLanguages.h"
 #include "platform/Services.h"
 
@@ -79,24 +78,23 @@ QSizeF fitExactly(QSizeF picture, QSizeF area)
     return QSizeF(w * area.height() / h, area.height());
 }
 
-bool printPicture(QPrinter& printer, const Picture& displayCopy, Filler& filler)
+bool printPicture(QPrinter& printer, const Picture& page)
 {
-    // The print copy loses the frame; the display copy stays as it is.
-    const PicturePtr copy = displayCopy.copy();
-    filler.removeBorder(copy);
-    const QImage image = copy->toDisplayImage();
+    const QImage image = page.toDisplayImage();
     if (!printer.outputFileName().isEmpty())
         return printToFile(printer, image);
     return printToPrinter(printer, image);
 }
 
-void doPrint(QWidget* parent, const PicturePtr& displayCopy, Filler* filler)
+void doPrint(QWidget* parent, const std::function<PicturePtr()>& page)
 {
     std::unique_ptr<QPrinter> printer = platform::services().printDialog(parent);
-    if (!printer || !displayCopy)
+    if (!printer)
         return;
-    Filler spare;
-    if (printPicture(*printer, *displayCopy, filler ? *filler : spare))
+    const PicturePtr printed = page();
+    if (!printed)
+        return;
+    if (printPicture(*printer, *printed))
         return;
     QString text = modLanguages::getCaption(QStringLiteral("MSG_PRINTFAILED"));
     if (!printer->outputFileName().isEmpty())

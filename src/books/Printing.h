@@ -4,7 +4,8 @@
 
 #include <QSizeF>
 
-class Filler;
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -15,12 +16,13 @@ namespace printing {
 // width or its height exactly. (The screen keeps resizeImage's 2 % steps; paper does not.)
 QSizeF fitExactly(QSizeF picture, QSizeF area);
 
-// Prints the display copy, frame whitened, fitted exactly at the top left of the
-// printable area. Printing to a file builds the whole document in memory and then writes
-// it at once, so the result is true only when the file holds all of it and reads back.
-bool printPicture(QPrinter& printer, const Picture& displayCopy, Filler& filler);
+// Prints the page fitted exactly at the top left of the printable area. Printing to a file
+// builds the whole document in memory and then writes it at once, so the result is true
+// only when the file holds all of it and reads back.
+bool printPicture(QPrinter& printer, const Picture& page);
 
-// The print command: print dialog, then one page; a failure is said with MSG_PRINTFAILED.
-void doPrint(QWidget* parent, const PicturePtr& displayCopy, Filler* filler);
+// The print command: print dialog, then the page `page` gives (none: nothing is printed);
+// a failure is said with MSG_PRINTFAILED.
+void doPrint(QWidget* parent, const std::function<PicturePtr()>& page);
 
 } // namespace printing

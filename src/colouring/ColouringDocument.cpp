@@ -165,6 +165,15 @@ void ColouringDocument::UpdateBigMap(const QRect& changed)
         std::memcpy(mBigMap->scanLine(y) + area.left(), mPict->constScanLine(y) + area.left(), bytes);
 }
 
+PicturePtr ColouringDocument::printCopy() const
+{
+    if (!mBigMap)
+        return nullptr;
+    PicturePtr copy = mBigMap->copy();
+    mFiller->removeBorder(copy);
+    return copy;
+}
+
 bool ColouringDocument::takeMemoryFailure()
 {
     return std::exchange(m_memoryFailed, false);

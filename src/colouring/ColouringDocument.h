@@ -80,6 +80,8 @@ public:
     QRect doClear();
     void saveTempImage();
     void clearTempImage();
+    // The display copy as paper shows it: the frame whitened. Null with nothing shown.
+    PicturePtr printCopy() const;
     // Whether the page shown has a picture (pages that do not decode show none).
     bool hasPicture() const { return mPict && oPict; }
 

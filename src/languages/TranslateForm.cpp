@@ -1,6 +1,6 @@
 #include "languages/modLanguages.h"
 
-#include "mainwindow/frmMain.h"
+#include "app/ProgramHooks.h"
 #include "platform/Window.h"
 
 #include <QAbstractButton>
@@ -75,8 +75,8 @@ void translateForm(Window* window, const QString& prefix)
     // The main window's hook runs after any translation with its prefix; it is never
     // the reason to create the main window.
     if (prefix.compare(QLatin1String("FRMMAIN"), Qt::CaseInsensitive) == 0)
-        if (frmMain* main = frmMain::existing())
-            main->initListColumns();
+        if (const auto& hook = modProgramSpecific::mainWindow().translated)
+            hook();
 }
 
 } // namespace modLanguages

@@ -3,7 +3,6 @@
 #include "languages/LanguageFile.h"
 #include "app/modUsefulFunctions.h"
 #include "languages/modLanguages.h"
-#include "mainwindow/frmMain.h"
 #include "net/WebAddress.h"
 #include "platform/Services.h"
 #include "resources/TextResources.h"

@@ -57,6 +57,18 @@ frmMain::frmMain()
     setMaximumSize(32000, 32000);
 }
 
+void frmMain::installHooks()
+{
+    modProgramSpecific::MainWindowHooks& hooks = modProgramSpecific::mainWindow();
+    hooks.show = [] { instance()->Show(); };
+    hooks.window = [] { return static_cast<Window*>(instance()); };
+    hooks.openBook = [](const QString& path) { return instance()->OpenBook(path); };
+    hooks.translated = [] {
+        if (frmMain* main = existing())
+            main->initListColumns();
+    };
+}
+
 void frmMain::initListColumns()
 {
     // After every translation: the texts the window looked up itself follow the language,
@@ -122,12 +134,3 @@ void frmMain::closeEvent(QCloseEvent* event)
     modProgramSpecific::eventFormUnload();
 }
 
-QMenuBar* MenuBarEmpty::instance()
-{
-    static QPointer<QMenuBar> bar;
-    if (!bar) {
-        bar = new QMenuBar;
-        bar->setObjectName(QStringLiteral("MenuBarEmpty"));
-    }
-    return bar.data();
-}

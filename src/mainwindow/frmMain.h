@@ -34,6 +34,8 @@ public:
     static frmMain* instance();
     // The main window when one exists; never creates it.
     static frmMain* existing() { return s_instance.data(); }
+    // Lets the modules below the main window reach it (see modProgramSpecific::mainWindow).
+    static void installHooks();
 
     // --- Open sequence and routing (src/mainwindow) ---
     void eventOpen();
@@ -212,8 +214,3 @@ private:
     QImage m_stampPreview;           // kept so that every expose draws it again
 };
 
-// The shared menu bar without menus, for windows that offer none of the program's menus.
-class MenuBarEmpty {
-public:
-    static QMenuBar* instance();
-};

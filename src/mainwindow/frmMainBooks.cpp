@@ -57,7 +57,7 @@ void frmMain::doSave()
 
 void frmMain::doPrint()
 {
-    printing::doPrint(this, m_doc.mBigMap, m_doc.mFiller.get());
+    printing::doPrint(this, [this] { return m_doc.printCopy(); });
 }
 
 void frmMain::doImportBook()

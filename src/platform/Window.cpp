@@ -36,3 +36,13 @@ void Window::centreOnScreen()
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
 }
+
+QMenuBar* MenuBarEmpty::instance()
+{
+    static QPointer<QMenuBar> bar;
+    if (!bar) {
+        bar = new QMenuBar;
+        bar->setObjectName(QStringLiteral("MenuBarEmpty"));
+    }
+    return bar.data();
+}

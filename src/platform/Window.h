@@ -76,3 +76,10 @@ T* singleWindow(QPointer<T>& slot)
     }
     return slot.data();
 }
+
+class QMenuBar;
+// The shared menu bar without menus, for windows that offer none of the program's menus.
+class MenuBarEmpty {
+public:
+    static QMenuBar* instance();
+};

@@ -5,6 +5,7 @@
 #include "app/modQuorlan.h"
 #include "app/modVantrel.h"
 #include "languages/modLanguages.h"
+#include "mainwindow/frmMain.h"
 #include "net/modBanner.h"
 
 #include <QApplication>
@@ -27,4 +28,5 @@ void resetProgramState()
     modQuorlan::DBPrefs.clear();
     modIcons::aIconArray.clear();
     frmStartup::instance()->reset();
+    frmMain::installHooks();
 }
