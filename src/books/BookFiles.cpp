@@ -1,5 +1,7 @@
 #include "books/BookFiles.h"
 
+#include "books/PageDecoding.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,29 +23,48 @@ std::optional<BookListing> readBookListing(const QString& path)
         return std::nullopt;
     const QByteArray& marker = fieldMarker();
     constexpr qint64 chunk = 64 * 1024;
+    // The head (up to the thumbnail's end) is kept; past it the markers are only counted,
+    // so the listed page count is what opening the book really gives.
     QByteArray head;
+    QByteArray rest;
     qsizetype searchFrom = 0;
-    int markers = 0;
-    while (markers < 3) {
+    qsizetype markers = 0;
+    auto countRest = [&] {
+        qsizetype from = 0;
+        for (qsizetype at; (at = rest.indexOf(marker, from)) >= 0; from = at + marker.size())
+            ++markers;
+        // Only the bytes that may begin a marker straddling the next chunk are kept.
+        rest = rest.mid(qMax(from, rest.size() - marker.size() + 1));
+    };
+    for (;;) {
         const QByteArray more = file.read(chunk);
         if (more.isEmpty())
             break; // end of file or read error: what was read counts
+        if (markers >= 3) {
+            rest += more;
+            countRest();
+            continue;
+        }
         head += more;
         for (;;) {
             const qsizetype at = head.indexOf(marker, searchFrom);
             if (at < 0) {
-                // A marker may straddle the next chunk.
                 searchFrom = qMax(searchFrom, head.size() - marker.size() + 1);
                 break;
             }
             searchFrom = at + marker.size();
             if (++markers == 3) {
+                rest = head.mid(searchFrom);
                 head.truncate(searchFrom);
+                countRest();
                 break;
             }
         }
     }
-    return openBookListing(head);
+    std::optional<BookListing> row = openBookListing(head);
+    if (row)
+        row->pagesHeld = pagesInFields(markers + 1);
+    return row;
 }
 
 QString withSuffix(const QString& path, const QString& suffix)
@@ -69,6 +90,56 @@ QByteArray cleanBookName(const QByteArray& name)
     while (clean.contains(fieldMarker()))
         clean.replace(fieldMarker(), QByteArray());
     return clean;
+}
+
+QString cleanFileName(const QString& name)
+{
+    QString clean = name;
+    for (QChar& c : clean) {
+        const char16_t u = c.unicode();
+        if (u == u'/' || u == u'\\' || u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+            c = QLatin1Char('-');
+    }
+    return clean;
+}
+
+QString bookWithoutPagesMessage(const QString& path)
+{
+    return QStringLiteral("The book \"%1\" could not be opened: it holds no page that can be read. "
+                          "The file may be damaged or cut short.")
+        .arg(QFileInfo(path).fileName());
+}
+
+BookParts gatherBookParts(const QStringList& pagePaths, const QString& thumbnailPath)
+{
+    BookParts parts;
+    auto picture = [&parts](const QString& path, QByteArray& into) {
+        QByteArray bytes = QFileInfo(path).isAbsolute() ? readWholeFile(path) : QByteArray();
+        if (pages::checkPage(bytes) != pages::PageProblem::None) {
+            parts.refused << path;
+            return false;
+        }
+        into = std::move(bytes);
+        return true;
+    };
+    for (const QString& path : pagePaths) {
+        QByteArray page;
+        if (picture(path, page))
+            parts.pages << page;
+    }
+    if (!thumbnailPath.isEmpty())
+        picture(thumbnailPath, parts.thumbnail);
+    return parts;
+}
+
+QString refusedFilesMessage(const QStringList& refused, bool nothingLeft)
+{
+    QStringList names;
+    for (const QString& path : refused)
+        names << QDir::toNativeSeparators(path);
+    const QString head = nothingLeft ? QStringLiteral("No book was written. These files are not pictures:")
+                                     : QStringLiteral("These files are not pictures and were left out of the book:");
+    return head + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
 }
 
 QString numberedName(const QString& fileName, int n)

@@ -1,5 +1,113 @@
 #include "books/BooksFolder.h"
 
+#include "app/modQuorlan.h"
+#include "app/modUsefulFunctions.h"
+#include "platform/Services.h"
+#include "resources/BookResources.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <utility>
+
 namespace modColoringbook {
+
 QString BookFolder;
+
+namespace {
+QString booksFolderUnder(const QString& dataFolder)
+{
+    const QString program = modUsefulFunctions::programFolderIn(dataFolder);
+    return program.isEmpty() ? QString() : QDir(program).filePath(QStringLiteral("Books"));
+}
+
+bool writableFolder(const QString& path)
+{
+    if (path.isEmpty() || !QDir().mkpath(path))
+        return false;
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+bool readableFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+const QString kNoFolderMessage = QStringLiteral("Error creating default coloring books.  Check your account permissions.");
+} // namespace
+
+void createBookFolder()
+{
+    // Ordinary users cannot write the shared folder (or there is none): their own folder
+    // serves instead, silently.
+    const QString candidates[] = {booksFolderUnder(modUsefulFunctions::getSharedApplicationData()),
+                                  booksFolderUnder(modUsefulFunctions::getApplicationData())};
+    for (const QString& folder : candidates) {
+        if (writableFolder(folder)) {
+            BookFolder = folder;
+            return;
+        }
+    }
+    // A folder that can only be read still holds books to list and open.
+    for (const QString& folder : candidates) {
+        if (readableFolder(folder)) {
+            BookFolder = folder;
+            return;
+        }
+    }
+    // The message names the folder that was tried last.
+    BookFolder = !candidates[1].isEmpty() ? candidates[1] : candidates[0];
+    if (!BookFolder.isEmpty())
+        platform::services().messageBox(QStringLiteral("Could not create book folder at ")
+                                        + QDir::toNativeSeparators(BookFolder));
+}
+
+QString copyDefaultBooks()
+{
+    using namespace resources;
+    const std::pair<const char*, QByteArray (*)()> books[] = {
+        {"CBAngels.cb", CBAngels},       {"CBAnimals.cb", CBAnimals},
+        {"CBButterflies.cb", CBButterflies}, {"CBCute.cb", CBCute},
+        {"CBDragons.cb", CBDragons},     {"CBEverydayThings.cb", CBEverydayThings},
+        {"CBFlowers.cb", CBFlowers},     {"CBFoodDrink.cb", CBFooddrink},
+        {"CBGroovy.cb", CBGroovy},       {"CBInsects.cb", CBInsects},
+        {"CBPeople.cb", CBPeople},       {"CBScribbles.cb", CBScribbles},
+        {"CBSpace.cb", CBSpace},         {"CBStainedGlass.cb", CBStainedglass},
+        {"CBSymmetry.cb", CBSymmetry},
+    };
+    if (BookFolder.isEmpty()) {
+        // One message for the whole set, not one per book.
+        platform::services().messageBox(kNoFolderMessage);
+        return {};
+    }
+    QString chosen;
+    for (const auto& [name, contents] : books) {
+        const QString fileName = QString::fromLatin1(name);
+        const QString book = writebook(fileName, contents(), fileName == QLatin1String("CBSpace.cb"));
+        if (!book.isEmpty())
+            chosen = book;
+    }
+    return chosen;
+}
+
+QString writebook(const QString& fileName, const QByteArray& contents, bool isDefault)
+{
+    if (BookFolder.isEmpty()) {
+        platform::services().messageBox(kNoFolderMessage);
+        return {};
+    }
+    const QString book = QDir(BookFolder).filePath(fileName);
+    // Written whole or not at all, so a failed write is tried again at the next start. No
+    // contents writes nothing (an empty file would block the real book for ever), and an
+    // empty file left by an older start is replaced.
+    const QFileInfo there(book);
+    if (!contents.isEmpty() && (!there.exists() || (there.isFile() && there.size() == 0)))
+        modUsefulFunctions::writeFileAtomically(book, contents);
+    if (!isDefault)
+        return {};
+    const QString last = modQuorlan::getPrefsData(QStringLiteral("lastBook"), QString());
+    return !last.isEmpty() && QFileInfo(last).isFile() ? last : book;
+}
+
 } // namespace modColoringbook

@@ -141,6 +141,7 @@ std::optional<BookListing> openBookListing(const QByteArray& bytes)
     row.name = fields.at(0);
     row.pageCount = readPageCount(fields.at(1));
     row.thumbnail = fields.at(2);
+    row.pagesHeld = pagesInFields(fields.size());
     return row;
 }
 

@@ -40,14 +40,18 @@ struct BookListing {
     QByteArray name;      // field 0 unchanged, trailing line end kept
     int pageCount = 0;    // field 1 cleaned; 0 when no number
     QByteArray thumbnail; // field 2 unchanged; may be empty or not a picture
+    int pagesHeld = 0;    // the page fields the file really holds, as openBookPages takes them
 };
 
-// What the Open Book window takes from a book: fields 0, 1 and 2. Fewer than three fields
-// give no row.
+// What the Open Book window takes from a book: fields 0, 1 and 2, and the number of page
+// fields. Fewer than three fields give no row.
 std::optional<BookListing> openBookListing(const QByteArray& bytes);
 
 // The count field as the list reads it: trimmed, every byte below 32 or above 127 made '.',
 // line ends removed, every '.' removed, then the number at the start (0 when none).
 int readPageCount(const QByteArray& field);
+
+// The pages a book of that many fields yields: the fields between the thumbnail and the last.
+inline int pagesInFields(qsizetype fields) { return fields >= 5 ? int(fields - 4) : 0; }
 
 } // namespace modColoringbook

@@ -1,78 +1,106 @@
 #include "books/PageDecoding.h"
 
 #include "app/modUsefulFunctions.h"
+#include "platform/PictureDecoder.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include <QFileInfo>
 
 namespace pages {
 
 namespace {
-// Lifts the toolkit's allocation limit for one read whose size was already checked.
-class AllocationLimitLifted {
-public:
-    AllocationLimitLifted()
-        : m_saved(QImageReader::allocationLimit())
-    {
-        QImageReader::setAllocationLimit(0);
-    }
-    ~AllocationLimitLifted() { QImageReader::setAllocationLimit(m_saved); }
-
-private:
-    int m_saved;
-};
-
-// More than the toolkit allows for one picture, at four bytes a pixel.
-bool beyondAllocationLimit(QSize declared)
+platform::DecodeLimits pageLimits()
 {
-    const qint64 limitMB = QImageReader::allocationLimit();
-    return limitMB > 0 && qint64(declared.width()) * declared.height() * 4 > limitMB * 1024 * 1024;
+    platform::DecodeLimits limits;
+    limits.maxPixels = kMaxPagePixels;
+    return limits;
 }
 
-// Reads the picture; one that is too large for the toolkit's limit is decoded straight at its
-// fit into the box (when given and the format can), so a small file that declares a huge
-// picture never makes the program hold one.
-QImage read(const QByteArray& bytes, QSize box = {})
+QImage read(const QByteArray& bytes, const platform::TargetSize& target, PageProblem* problem)
 {
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QSize declared = reader.size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() > kMaxPagePixels)
-        return {};
-    if (declared.isValid() && box.isValid() && beyondAllocationLimit(declared)
-        && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        reader.setScaledSize(declared.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-        return reader.read();
+    const platform::Decoded decoded = platform::decodePicture(bytes, pageLimits(), target);
+    if (problem) {
+        switch (decoded.error) {
+        case platform::DecodeError::None: *problem = PageProblem::None; break;
+        case platform::DecodeError::TooLarge: *problem = PageProblem::TooLarge; break;
+        default: *problem = PageProblem::Unreadable; break;
+        }
     }
-    AllocationLimitLifted lifted;
-    return reader.read();
+    return decoded.image;
 }
 } // namespace
 
-PicturePtr decode(const QByteArray& bytes)
+PicturePtr decode(const QByteArray& bytes, PageProblem* problem)
 {
-    return Picture::fromImage(read(bytes));
+    return Picture::fromImage(read(bytes, {}, problem));
 }
 
-PicturePtr decodeFitted(const QByteArray& bytes, QSize box)
+PicturePtr decodeFitted(const QByteArray& bytes, QSize box, PageProblem* problem)
 {
-    const QImage image = read(bytes, box);
+    // The fitted size is the one the page always had; a big page is reduced to it while
+    // decoding and then only copied.
+    QSize fitted;
+    const QImage image = read(bytes, [box, &fitted](QSize own) {
+        fitted = modUsefulFunctions::fitSize(own.width(), own.height(), box.width(), box.height(), true, box.width(),
+                                             box.height());
+        return fitted;
+    }, problem);
     if (image.isNull())
         return nullptr;
-    return modUsefulFunctions::resizeImage(image, box.width(), box.height(), true, box.width(), box.height());
+    return modUsefulFunctions::resizeImage(image, fitted.width(), fitted.height(), false, 0, 0);
 }
 
-PicturePtr decodeToSize(const QByteArray& bytes, QSize size)
+PicturePtr decodeToSize(const QByteArray& bytes, QSize size, PageProblem* problem)
 {
-    const QImage image = read(bytes, size);
+    const QImage image = read(bytes, [size](QSize) { return size; }, problem);
     if (image.isNull())
         return nullptr;
     return modUsefulFunctions::resizeImage(image, size.width(), size.height(), false, 0, 0);
+}
+
+PicturePtr decodeThumbnail(const QByteArray& bytes, int side)
+{
+    QSize fitted;
+    const QImage image = read(bytes, [side, &fitted](QSize own) {
+        fitted = modUsefulFunctions::fitSize(own.width(), own.height(), side, side, true, 0, 0);
+        return fitted;
+    }, nullptr);
+    if (image.isNull())
+        return nullptr;
+    return modUsefulFunctions::resizeImage(image, fitted.width(), fitted.height(), false, 0, 0);
+}
+
+PageProblem checkPage(const QByteArray& bytes)
+{
+    PageProblem problem = PageProblem::None;
+    read(bytes, [](QSize own) { return own.scaled(QSize(64, 64), Qt::KeepAspectRatio); }, &problem);
+    return problem;
+}
+
+QString pageProblemMessage(PageProblem problem, int pageNumber)
+{
+    switch (problem) {
+    case PageProblem::None:
+        return {};
+    case PageProblem::TooLarge:
+        return QStringLiteral("Page %1 could not be shown because its picture is too large.").arg(pageNumber);
+    case PageProblem::Unreadable:
+        break;
+    }
+    return QStringLiteral("Page %1 could not be shown because it is not a picture or it is damaged.").arg(pageNumber);
+}
+
+QString fileProblemMessage(PageProblem problem, const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    switch (problem) {
+    case PageProblem::None:
+        return {};
+    case PageProblem::TooLarge:
+        return QStringLiteral("\"%1\" could not be opened because the picture is too large.").arg(name);
+    case PageProblem::Unreadable:
+        break;
+    }
+    return QStringLiteral("\"%1\" could not be opened as a picture.").arg(name);
 }
 
 } // namespace pages

@@ -4,22 +4,38 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 
+// Pages, Open File, book covers and the Book Maker all decode through here, so every
+// picture a book or a file brings is checked and bounded the same way.
 namespace pages {
 
-// More pixels than any real page has: such a declared size counts as unreadable.
+// The largest page shown, whatever its format.
 constexpr qint64 kMaxPagePixels = 100'000'000;
 
-// Decodes a page picture from memory and fits it into the box keeping its proportions
-// (one decode, one fit). A picture too large for the toolkit's usual allocation limit is
-// decoded straight at its fitted size where the format allows, else whole; one declaring
-// more than kMaxPagePixels, or no picture at all, gives null.
-PicturePtr decodeFitted(const QByteArray& bytes, QSize box);
+enum class PageProblem {
+    None,
+    Unreadable, // empty, not a picture, or damaged
+    TooLarge,   // beyond kMaxPagePixels, or more memory than one page may take
+};
+
+// Decodes a page picture and fits it into the box keeping its proportions. A big page is
+// reduced while it is decoded, never held whole at 32 bits. Null with the reason in
+// `problem` (when given) when it cannot be shown.
+PicturePtr decodeFitted(const QByteArray& bytes, QSize box, PageProblem* problem = nullptr);
 // The same, scaled to exactly that size: the mask and paper of kept colouring must match
 // the kept picture pixel for pixel.
-PicturePtr decodeToSize(const QByteArray& bytes, QSize size);
+PicturePtr decodeToSize(const QByteArray& bytes, QSize size, PageProblem* problem = nullptr);
+// At the picture's own size, under the same limits.
+PicturePtr decode(const QByteArray& bytes, PageProblem* problem = nullptr);
+// A book cover: its longer side made `side` pixels (small covers are enlarged).
+PicturePtr decodeThumbnail(const QByteArray& bytes, int side);
+// Whether the bytes make a page that can be shown; decodes them small to be sure.
+PageProblem checkPage(const QByteArray& bytes);
 
-// Decodes from memory without fitting, under the same size rule.
-PicturePtr decode(const QByteArray& bytes);
+// The one message for a page that cannot be shown; pageNumber counts from 1.
+QString pageProblemMessage(PageProblem problem, int pageNumber);
+// The same for a file chosen with Open File.
+QString fileProblemMessage(PageProblem problem, const QString& fileName);
 
 } // namespace pages

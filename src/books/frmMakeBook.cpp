@@ -3,6 +3,7 @@
 #include "app/modUsefulFunctions.h"
 #include "books/BookFiles.h"
 #include "languages/modLanguages.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -67,6 +68,9 @@ frmMakeBook::frmMakeBook()
     // Return in either text box acts on the default button.
     connect(txtName, &QLineEdit::returnPressed, cmbCompress, &QPushButton::click);
     connect(txtThumb, &QLineEdit::returnPressed, cmbCompress, &QPushButton::click);
+    // Owned by the main window: above it, centred on it, and Escape closes it.
+    ownBy(frmMain::existing());
+    setClosesOnEscape(true);
 }
 
 QString frmMakeBook::startFolder() const
@@ -138,10 +142,26 @@ void frmMakeBook::cmdClear_Action()
 
 void frmMakeBook::cmbCompress_Action()
 {
+    // Files that are not pictures are named once and left out, before a name is asked for;
+    // when every chosen page is refused no book is written.
+    QStringList paths;
+    for (int i = 0; i < FileList->count(); ++i)
+        paths << FileList->item(i)->text();
+    const QString thumbPath = txtThumb->text();
+    const bool thumbUnplaceable = !thumbPath.isEmpty() && QFileInfo(thumbPath).isRelative();
+    if (thumbUnplaceable)
+        platform::services().messageBox(caption("MSG_NOTHUMB"));
+    const modColoringbook::BookParts parts
+        = modColoringbook::gatherBookParts(paths, thumbUnplaceable ? QString() : thumbPath);
+    if (!parts.refused.isEmpty())
+        platform::services().messageBox(modColoringbook::refusedFilesMessage(parts.refused, parts.pages.isEmpty()));
+    if (parts.pages.isEmpty() && !paths.isEmpty())
+        return;
+
     platform::FileDialogOptions o;
     o.initialFolder = startFolder();
     o.prompt = caption("MSG_SAVEAS");
-    o.suggestedName = txtName->text() + QStringLiteral(".cb");
+    o.suggestedName = modColoringbook::cleanFileName(txtName->text()) + QStringLiteral(".cb");
     o.title = QStringLiteral("Save As");
     o.filter = caption("MSG_COLORINGBOOK") + QStringLiteral(" (*.cb)");
     o.defaultSuffix = QStringLiteral("cb");
@@ -152,22 +172,8 @@ void frmMakeBook::cmbCompress_Action()
     target = QFileInfo(modColoringbook::withSuffix(target, QStringLiteral("cb"))).absoluteFilePath();
 
     // The whole book is assembled before the target is touched.
-    QByteArray thumbnail;
-    const QString thumbPath = txtThumb->text();
-    if (!thumbPath.isEmpty() && QFileInfo(thumbPath).isRelative())
-        platform::services().messageBox(caption("MSG_NOTHUMB"));
-    else if (!thumbPath.isEmpty())
-        thumbnail = modColoringbook::readWholeFile(thumbPath);
-
-    QList<QByteArray> pages;
-    pages.reserve(FileList->count());
-    for (int i = 0; i < FileList->count(); ++i) {
-        const QString page = FileList->item(i)->text();
-        // A page that cannot be read keeps its place as an empty field.
-        pages << (QFileInfo(page).isAbsolute() ? modColoringbook::readWholeFile(page) : QByteArray());
-    }
     const QByteArray book = modColoringbook::makeBookBytes(modColoringbook::cleanBookName(txtName->text().toUtf8()),
-                                                           thumbnail, pages);
+                                                           parts.thumbnail, parts.pages);
     if (!modUsefulFunctions::writeFileAtomically(target, book)) {
         platform::services().messageBox(caption("MSG_BOOKFAILED") + QLatin1Char('\n') + target);
         return;

@@ -4,10 +4,12 @@
 #include "app/modUsefulFunctions.h"
 #include "books/BookFiles.h"
 #include "books/BooksFolder.h"
+#include "books/PageDecoding.h"
 #include "languages/modLanguages.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Anchors.h"
 #include "platform/Controls.h"
+#include "platform/Services.h"
 #include "platform/Widgets.h"
 #include "resources/ToolPictures.h"
 
@@ -116,6 +118,9 @@ frmOpenBook::frmOpenBook()
     connect(cmdOpen, &QPushButton::clicked, this, [this] { openBook(); });
     connect(lstBooks, &QTableWidget::cellDoubleClicked, this, [this] { openBook(); });
     centreOnScreen();
+    // Owned by the main window: above it, centred on it, and Escape closes it.
+    ownBy(frmMain::existing());
+    setClosesOnEscape(true);
 }
 
 void frmOpenBook::eventOpen()
@@ -158,11 +163,9 @@ int frmOpenBook::OpenBook(const QString& path)
     const std::optional<modColoringbook::BookListing> book = modColoringbook::readBookListing(path);
     if (!book)
         return 0;
-    // Thumbnails are decoded from memory: no temporary file in the shared folder.
-    PicturePtr thumb;
-    if (PicturePtr decoded = Picture::decode(book->thumbnail))
-        thumb = modUsefulFunctions::resizeImage(*decoded, kThumbSide, kThumbSide, true, 0, 0);
-    aImages.push_back(thumb);
+    // Covers go through the page decoder, bounded and reduced as they are read; no
+    // temporary file in the shared folder.
+    aImages.push_back(pages::decodeThumbnail(book->thumbnail, kThumbSide));
 
     QByteArray name = book->name;
     while (name.endsWith('\n') || name.endsWith('\r'))
@@ -173,9 +176,11 @@ int frmOpenBook::OpenBook(const QString& path)
     thumbCell->setData(Qt::UserRole, int(aImages.size() - 1));
     lstBooks->setItem(row, kThumbColumn, thumbCell);
     lstBooks->setItem(row, 1, new QTableWidgetItem(QString::fromUtf8(name)));
-    lstBooks->setItem(row, 2, new QTableWidgetItem(QString::number(book->pageCount)));
+    // The pages the book really holds, not the count it claims: a book cut short lists
+    // what opening it gives.
+    lstBooks->setItem(row, 2, new QTableWidgetItem(QString::number(book->pagesHeld)));
     lstBooks->setItem(row, kPathColumn, new QTableWidgetItem(QFileInfo(path).absoluteFilePath()));
-    return book->pageCount;
+    return book->pagesHeld;
 }
 
 int frmOpenBook::selectedRow() const
@@ -216,9 +221,12 @@ void frmOpenBook::openBook()
     const QString path = cell ? cell->text() : QString();
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    // A book that gives no page changes nothing and is not remembered; the list stays.
-    if (!frmMain::instance()->OpenBook(path))
+    // A book that gives no page changes nothing and is not remembered; the list stays
+    // and says why.
+    if (!frmMain::instance()->OpenBook(path)) {
+        platform::services().messageBox(modColoringbook::bookWithoutPagesMessage(path));
         return;
+    }
     close();
     modQuorlan::savePrefsData(QStringLiteral("lastBook"), path);
 }

@@ -89,8 +89,8 @@ void LoadHelp(const QString& requested)
 
 void LoadHelpLocal()
 {
-    const QString local = QDir::current().filePath(QStringLiteral("HelpEN.xml"));
-    const QString text = QFile::exists(local) ? languageFile::read(local) : QString::fromUtf8(resources::HelpEN());
+    // Only the resources folder is read: a file in the working folder is never taken.
+    const QString text = QString::fromUtf8(resources::HelpEN());
     if (text.isEmpty())
         return;
     buildFromGroups(text, defaultLanguageName(), false);

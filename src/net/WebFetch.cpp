@@ -6,11 +6,10 @@
 #include "net/HttpGet.h"
 #include "net/WebAddress.h"
 #include "net/frmProxy.h"
+#include "platform/PictureDecoder.h"
 #include "platform/Services.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPlainTextEdit>
 
 namespace modUsefulFunctions {
@@ -73,25 +72,15 @@ struct Outcome {
     PicturePtr picture;
 };
 
-// A picture only from a complete 200 reply, of an allowed format and size.
+// A picture only from a complete 200 reply, of an allowed format and size, with few enough
+// scans and frames that it decodes well within its time-out.
 PicturePtr decodePicture(const QByteArray& body)
 {
-    QBuffer buffer;
-    buffer.setData(body);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    if (format != "png" && format != "jpeg" && format != "jpg" && format != "gif")
-        return nullptr;
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > kMaxPictureSide
-        || size.height() > kMaxPictureSide)
-        return nullptr;
-    const QImage image = reader.read();
-    if (image.isNull())
-        return nullptr;
-    return Picture::fromImage(image);
+    platform::DecodeLimits limits;
+    limits.formats = {platform::PictureFormat::Png, platform::PictureFormat::Jpeg, platform::PictureFormat::Gif};
+    limits.maxSide = kMaxPictureSide;
+    limits.maxPixels = qint64(kMaxPictureSide) * kMaxPictureSide;
+    return Picture::fromImage(platform::decodePicture(body, limits).image);
 }
 
 Outcome fetchLevel(QString address, const Level& level, int redirects)

@@ -1,8 +1,9 @@
 #include "platform/Picture.h"
 
+#include "platform/PictureDecoder.h"
+
 #include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -41,15 +42,8 @@ PicturePtr Picture::fromImage(const QImage& image)
 
 PicturePtr Picture::decode(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return nullptr;
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    return fromImage(image);
+    // The one bounded decoder, at the picture's own size.
+    return fromImage(platform::decodePicture(bytes, platform::DecodeLimits{}).image);
 }
 
 PicturePtr Picture::load(const QString& path)

@@ -1,7 +1,9 @@
 #include "platform/Window.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 
 void ControlRegistry::add(QObject* object, const QString& name, int index)
@@ -35,6 +37,26 @@ void Window::centreOnScreen()
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+void Window::ownBy(QWidget* owner)
+{
+    if (!owner)
+        return;
+    QWidget* ownerWindow = owner->window();
+    // Reparenting keeps the window a window of its own; the flags are set again with it.
+    setParent(ownerWindow, windowFlags() | Qt::Window);
+    const QRect area = ownerWindow->frameGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void Window::keyPressEvent(QKeyEvent* event)
+{
+    if (m_closesOnEscape && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QMenuBar* MenuBarEmpty::instance()

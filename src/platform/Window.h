@@ -58,10 +58,19 @@ public:
     // Makes the window visible and brings it to the front.
     void Show();
     void centreOnScreen();
+    // Makes the owner's window this window's owner: it stays above it and is placed centred
+    // on it. Nothing changes without an owner.
+    void ownBy(QWidget* owner);
+    // Escape closes the window (as it does a dialog).
+    void setClosesOnEscape(bool on) { m_closesOnEscape = on; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ControlRegistry m_controls;
     QPointer<QMenuBar> m_menuBar;
+    bool m_closesOnEscape = false;
 };
 
 // The single instance of a window class that is created on first use and, once closed,

@@ -1,11 +1,13 @@
 #include "BookFixtures.h"
 #include "FileSizeLimit.h"
+#include "books/BookFiles.h"
 #include "books/frmMakeBook.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace bookkit;
 using namespace modColoringbook;
@@ -138,29 +140,39 @@ private slots:
     void saveBook_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("thumb");      // "", "picture", "relative", "missing"
+        QTest::addColumn<QString>("thumb");      // "", "picture", "relative", "missing", "text"
         QTest::addColumn<int>("pages");
-        QTest::addColumn<int>("deletedPage");    // -1: none
+        QTest::addColumn<QString>("spoil");      // pages spoiled after choosing: "<i>:deleted" or "<i>:text", ","-separated
         QTest::addColumn<QString>("typed");      // file name answered by the dialog
         QTest::addColumn<QString>("written");    // file name that must exist
         QTest::addColumn<QByteArray>("storedName");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("suggested");  // the save dialog's suggested name
+        QTest::addColumn<QString>("message");    // "" or "Thumbnail file not found" before the refusals
 
-        QTest::newRow("three pages") << "Sky" << "picture" << 3 << -1 << "sky.cb" << "sky.cb" << QByteArray("Sky") << "";
+        QTest::newRow("three pages") << "Sky" << "picture" << 3 << "" << "sky.cb" << "sky.cb" << QByteArray("Sky")
+                                     << "Sky.cb" << "";
         QTest::newRow("name typed without extension")
-            << "Sky" << "picture" << 1 << -1 << "sky" << "sky.cb" << QByteArray("Sky") << "";
+            << "Sky" << "picture" << 1 << "" << "sky" << "sky.cb" << QByteArray("Sky") << "Sky.cb" << "";
         QTest::newRow("other extension still gets .cb")
-            << "Sky" << "" << 1 << -1 << "sky.book" << "sky.book.cb" << QByteArray("Sky") << "";
-        QTest::newRow("empty list") << "Empty" << "" << 0 << -1 << "e.cb" << "e.cb" << QByteArray("Empty") << "";
-        QTest::newRow("deleted page keeps its place")
-            << "Gap" << "picture" << 3 << 1 << "g.cb" << "g.cb" << QByteArray("Gap") << "";
-        QTest::newRow("name cannot break the file")
-            << "A\nFILECB000000001B\r\nC FILECBFILECB000000001000000001" << "" << 2 << -1 << "n.cb" << "n.cb"
-            << QByteArray("ABC ") << "";
-        QTest::newRow("missing thumbnail: empty field")
-            << "T" << "missing" << 1 << -1 << "t.cb" << "t.cb" << QByteArray("T") << "";
+            << "Sky" << "" << 1 << "" << "sky.book" << "sky.book.cb" << QByteArray("Sky") << "Sky.cb" << "";
+        QTest::newRow("empty list") << "Empty" << "" << 0 << "" << "e.cb" << "e.cb" << QByteArray("Empty") << "Empty.cb"
+                                    << "";
+        QTest::newRow("deleted page is named and left out")
+            << "Gap" << "picture" << 3 << "1:deleted" << "g.cb" << "g.cb" << QByteArray("Gap") << "Gap.cb" << "";
+        QTest::newRow("text files are named and left out")
+            << "Mixed" << "picture" << 4 << "0:text,2:text" << "m.cb" << "m.cb" << QByteArray("Mixed") << "Mixed.cb"
+            << "";
+        QTest::newRow("name cannot break the file, nor make a path")
+            << "A\nFILECB000000001B\r\nC FILECBFILECB000000001000000001" << "" << 2 << "" << "n.cb" << "n.cb"
+            << QByteArray("ABC ") << "A-FILECB000000001B--C FILECBFILECB000000001000000001.cb" << "";
+        QTest::newRow("slashes in the name") << "Bob/s Book\\2\t" << "" << 1 << "" << "b.cb" << "b.cb"
+                                             << QByteArray("Bob/s Book\\2\t") << "Bob-s Book-2-.cb" << "";
+        QTest::newRow("missing thumbnail: named, empty field")
+            << "T" << "missing" << 1 << "" << "t.cb" << "t.cb" << QByteArray("T") << "T.cb" << "";
+        QTest::newRow("thumbnail that is no picture: named, empty field")
+            << "T" << "text" << 1 << "" << "t.cb" << "t.cb" << QByteArray("T") << "T.cb" << "";
         QTest::newRow("relative thumbnail path is reported")
-            << "T" << "relative" << 1 << -1 << "t.cb" << "t.cb" << QByteArray("T") << "Thumbnail file not found";
+            << "T" << "relative" << 1 << "" << "t.cb" << "t.cb" << QByteArray("T") << "T.cb" << "Thumbnail file not found";
     }
 
     void saveBook()
@@ -168,10 +180,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, thumb);
         QFETCH(int, pages);
-        QFETCH(int, deletedPage);
+        QFETCH(QString, spoil);
         QFETCH(QString, typed);
         QFETCH(QString, written);
         QFETCH(QByteArray, storedName);
+        QFETCH(QString, suggested);
         QFETCH(QString, message);
 
         QStringList files;
@@ -183,10 +196,13 @@ private slots:
         }
         const QByteArray thumbBytes = png(64, 48, 7);
         QString thumbText;
-        if (thumb == "picture" || thumb == "missing") {
+        QStringList refused;
+        if (thumb == "picture" || thumb == "missing" || thumb == "text") {
             thumbText = m_dir.filePath("thumb.png");
             if (thumb == "picture")
                 QVERIFY(writeFile(thumbText, thumbBytes));
+            if (thumb == "text")
+                QVERIFY(writeFile(thumbText, "just some words\n"));
         } else if (thumb == "relative") {
             thumbText = "thumb.png";
         }
@@ -198,35 +214,88 @@ private slots:
         }
         w->txtName->setText(name);
         w->txtThumb->setText(thumbText);
-        if (deletedPage >= 0) {
-            QVERIFY(QFile::remove(files[deletedPage]));
-            bytes[deletedPage].clear();
+        // Spoiled after they were chosen: each is named once and left out.
+        QList<QByteArray> kept = bytes;
+        QList<int> spoiled;
+        for (const QString& item : spoil.split(',', Qt::SkipEmptyParts)) {
+            const int i = item.section(':', 0, 0).toInt();
+            if (item.endsWith("deleted"))
+                QVERIFY(QFile::remove(files[i]));
+            else
+                QVERIFY(writeFile(files[i], "hello, I am only text\n"));
+            spoiled << i;
         }
+        std::sort(spoiled.begin(), spoiled.end());
+        for (int k = int(spoiled.size()) - 1; k >= 0; --k)
+            kept.removeAt(spoiled[k]);
+        for (int i : spoiled)
+            refused << files[i];
+        if (thumb == "missing" || thumb == "text")
+            refused << thumbText;
+        QStringList messages;
+        if (!message.isEmpty())
+            messages << message;
+        if (!refused.isEmpty())
+            messages << refusedFilesMessage(refused, false);
+
         s().saveFileAnswers.push_back(m_dir.filePath(typed));
         QTest::mouseClick(w->cmbCompress, Qt::LeftButton);
 
         const platform::FileDialogOptions o = s().dialogs.last();
-        QCOMPARE(o.suggestedName, name + ".cb");
+        QCOMPARE(o.suggestedName, suggested);
         QCOMPARE(o.title, QString("Save As"));
         QCOMPARE(o.prompt, QString("Save As"));
         QCOMPARE(o.filter, QString("Coloring Book (*.cb)"));
-        QCOMPARE(s().messages, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(s().messages, messages);
+        for (const QString& file : refused)
+            QVERIFY(s().messages.last().contains(QDir::toNativeSeparators(file)));
 
         const QString path = m_dir.filePath(written);
         QCOMPARE(w->txtStatus->text(), "Saved " + path);
         const QByteArray book = readFile(path);
 
-        // The program's own readers get back what was chosen, page for page.
+        // The program's own readers get back the pictures that were kept, page for page.
         const QList<QByteArray> read = openBookPages(book);
-        QCOMPARE(read.size(), bytes.size());
+        QCOMPARE(read.size(), kept.size());
         for (int i = 0; i < read.size(); ++i)
-            QCOMPARE(trimPage(read[i]), bytes[i]);
+            QCOMPARE(trimPage(read[i]), kept[i]);
         const auto row = openBookListing(book);
         QVERIFY(row);
         QCOMPARE(row->name, storedName + "\n");
-        QCOMPARE(row->pageCount, pages);
+        QCOMPARE(row->pageCount, int(kept.size()));
         QCOMPARE(row->thumbnail, thumb == "picture" ? thumbBytes : QByteArray());
-        QCOMPARE(splitFields(book).size(), pages + 4);
+        QCOMPARE(splitFields(book).size(), kept.size() + 4);
+    }
+
+    // When every chosen file is refused no book is written and no file name is asked for.
+    void nothingButNonPictures_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("contents");
+        QTest::newRow("one text file") << QList<QByteArray>{"plain words"};
+        QTest::newRow("text, empty file and a book")
+            << QList<QByteArray>{"plain words", QByteArray(), makeBookBytes("B", {}, {png(9, 9)})};
+    }
+
+    void nothingButNonPictures()
+    {
+        QFETCH(QList<QByteArray>, contents);
+        QStringList files;
+        for (int i = 0; i < contents.size(); ++i) {
+            files << m_dir.filePath(QString("f%1.txt").arg(i));
+            QVERIFY(writeFile(files.last(), contents[i]));
+        }
+        frmMakeBook* w = frmMakeBook::instance();
+        s().openFilesAnswers.push_back(files);
+        w->PushButton1_Action();
+        w->txtStatus->setText("before");
+        const int dialogs = int(s().dialogs.size());
+        s().saveFileAnswers.push_back(m_dir.filePath("none.cb"));
+        w->cmbCompress_Action();
+        QCOMPARE(s().messages, QStringList{refusedFilesMessage(files, true)});
+        QVERIFY(s().messages.first().startsWith("No book was written."));
+        QCOMPARE(int(s().dialogs.size()), dialogs);
+        QVERIFY(!QFile::exists(m_dir.filePath("none.cb")));
+        QCOMPARE(w->txtStatus->text(), QString("before"));
     }
 
     void saveBookCancelledOrFailed_data()

@@ -7,6 +7,7 @@
 #include "platform/Widgets.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTableWidget>
 #include <QtTest>
@@ -87,8 +88,9 @@ private slots:
                    {"E.cb", makeBookBytes("Eels", "not a picture", {png(9, 9)})},
                    {"F.cb", QByteArray("F\n" + M + "\n1.2\n" + M)},
                    {"Folder.cb/", QByteArray()}}
-            << "7 Books - 15 Pages"
-            << QList<Listed>{{"Ants", 2, {200, 200}}, {"Dull", 0, {}}, {"Eels", 1, {}}, {"F", 12, {}}};
+            << "7 Books - 3 Pages"
+            // F claims 12 pages but holds none: the list tells what opening it gives.
+            << QList<Listed>{{"Ants", 2, {200, 200}}, {"Dull", 0, {}}, {"Eels", 1, {}}, {"F", 0, {}}};
     }
 
     void listing()
@@ -191,7 +193,8 @@ private slots:
         QTest::newRow("open button") << 1 << false << "button" << true << 2;
         QTest::newRow("double click") << 0 << false << "double" << true << 3;
         QTest::newRow("Return key") << 0 << false << "return" << true << 3;
-        QTest::newRow("book of no pages keeps the old pages, not remembered") << 2 << false << "return" << false << 5;
+        QTest::newRow("book of no pages keeps the old pages, not remembered, says why")
+            << 2 << false << "return" << false << 5;
         QTest::newRow("nothing selected") << -1 << false << "button" << false << 5;
         QTest::newRow("book removed since listing") << 1 << true << "button" << false << 5;
     }
@@ -241,7 +244,118 @@ private slots:
         } else {
             QVERIFY(w && w->isVisible());
             QCOMPARE(modQuorlan::getPrefsData("lastBook", "none"), QString("none"));
+            // A listed book that gives no page says so; nothing selected or a vanished file says nothing.
+            const bool listedWithoutPages = row >= 0 && !removeFirst;
+            QCOMPARE(m_session->services->messages,
+                     listedWithoutPages ? QStringList{modColoringbook::bookWithoutPagesMessage(path)} : QStringList());
         }
+    }
+
+    // A book cut short anywhere is listed with the pages it really holds, and opening it
+    // gives exactly those pages; one that holds none says so and the window stays.
+    void cutBooks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("rows");  // 1 listed, 0 not
+        QTest::addColumn<int>("pages"); // pages listed and opened
+        const QByteArray M = modColoringbook::fieldMarker();
+        const QList<QByteArray> pageList{png(30, 20, 1), png(30, 20, 2), png(30, 20, 3)};
+        const QByteArray whole = makeBookBytes("Cut", png(40, 40), pageList);
+        // The field boundaries: just before and just after each of the six markers.
+        const QList<QByteArray> fields = modColoringbook::splitFields(whole);
+        QCOMPARE(fields.size(), 7);
+        qsizetype at = 0;
+        for (int k = 0; k < 6; ++k) {
+            at += fields[k].size();
+            const int fieldsBefore = k + 1, fieldsAfter = k + 2;
+            QTest::newRow(qPrintable(QString("before marker %1").arg(k)))
+                << whole.left(at) << int(fieldsBefore >= 3) << modColoringbook::pagesInFields(fieldsBefore);
+            QTest::newRow(qPrintable(QString("after marker %1").arg(k)))
+                << whole.left(at + M.size()) << int(fieldsAfter >= 3) << modColoringbook::pagesInFields(fieldsAfter);
+            at += M.size();
+        }
+        const qsizetype cover = whole.indexOf(M, whole.indexOf(M) + 1) + M.size();
+        QTest::newRow("inside the name") << whole.left(2) << 0 << 0;
+        QTest::newRow("inside the count") << whole.left(whole.indexOf(M) + M.size() + 2) << 0 << 0;
+        QTest::newRow("inside the cover") << whole.left(cover + 30) << 1 << 0;
+        const qsizetype page1 = whole.indexOf(M, cover) + M.size();
+        QTest::newRow("inside page 1") << whole.left(page1 + 40) << 1 << 0;
+        const qsizetype page2 = whole.indexOf(M, page1) + M.size();
+        QTest::newRow("inside page 2 of 3") << whole.left(page2 + 40) << 1 << 1;
+        const qsizetype page3 = whole.indexOf(M, page2) + M.size();
+        QTest::newRow("inside page 3 of 3") << whole.left(page3 + 40) << 1 << 2;
+        QTest::newRow("whole") << whole << 1 << 3;
+    }
+
+    void cutBooks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        QCOMPARE(int(modColoringbook::openBookPages(bytes).size()), pages);
+        frmMain* main = frmMain::instance();
+        QVERIFY(writeFile(m_books.filePath("Cut.cb"), bytes));
+        modColoringbook::BookFolder = m_books.path();
+        main->document().ImageArray = QList<QByteArray>(5, png(20, 20));
+        main->doOpen();
+        QPointer<frmOpenBook> w = frmOpenBook::existing();
+        QCOMPARE(w->lstBooks->rowCount(), rows);
+        QCOMPARE(w->lblStatus->text(), QString("1 Books - %1 Pages").arg(pages));
+        if (rows == 0) {
+            w->close();
+            return;
+        }
+        QCOMPARE(w->lstBooks->item(0, 2)->text(), QString::number(pages));
+        m_session->services->messages.clear();
+        w->lstBooks->selectRow(0);
+        w->openBook();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (pages > 0) {
+            QVERIFY(!w);
+            QCOMPARE(main->document().ImageArray.size(), pages);
+            QVERIFY(m_session->services->messages.isEmpty());
+        } else {
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(main->document().ImageArray.size(), 5);
+            QCOMPARE(m_session->services->messages,
+                     QStringList{modColoringbook::bookWithoutPagesMessage(m_books.filePath("Cut.cb"))});
+            w->close();
+        }
+    }
+
+    // Both book windows belong to the main window: above it, centred on it, closed by Escape.
+    void bookWindowsAreOwned_data()
+    {
+        QTest::addColumn<bool>("maker");
+        QTest::newRow("Open Book") << false;
+        QTest::newRow("Book Maker") << true;
+    }
+
+    void bookWindowsAreOwned()
+    {
+        QFETCH(bool, maker);
+        frmMain* main = frmMain::instance();
+        threeBooks();
+        Window* w = nullptr;
+        QWidget* focus = nullptr;
+        if (maker) {
+            main->doMakeBook();
+            w = frmMakeBook::existing();
+            focus = frmMakeBook::existing()->txtName;
+        } else {
+            main->doOpen();
+            w = frmOpenBook::existing();
+            focus = frmOpenBook::existing()->lstBooks;
+        }
+        QPointer<Window> guard = w;
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->parentWidget(), static_cast<QWidget*>(main));
+        QVERIFY(w->isWindow());
+        const QPoint offset = w->geometry().center() - main->frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
     }
 
     void makeBookCommand()
@@ -267,6 +381,12 @@ private slots:
                 << QByteArray("N\n" + M + "\n3\n" + M + thumb + M + "\nP\n" + M + "\n");
         }
         QTest::newRow("large pages") << makeBookBytes("Big", "T", QList<QByteArray>(3, QByteArray(300000, 'p')));
+        for (int cut = 1; cut < 15; cut += 4) {
+            // Page markers straddle the chunks past the head, which are only counted.
+            QList<QByteArray> pages{QByteArray(64 * 1024 - 30 - cut, 'p'), QByteArray(64 * 1024 - 17, 'q'), "r"};
+            QTest::newRow(qPrintable(QString("page markers across chunks %1").arg(cut)))
+                << makeBookBytes("N", "T", pages);
+        }
     }
 
     void listingReadsTheHead()
@@ -281,6 +401,7 @@ private slots:
             QCOMPARE(head->name, whole->name);
             QCOMPARE(head->pageCount, whole->pageCount);
             QCOMPARE(head->thumbnail, whole->thumbnail);
+            QCOMPARE(head->pagesHeld, whole->pagesHeld);
         }
     }
 };

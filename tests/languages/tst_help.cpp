@@ -116,18 +116,17 @@ private slots:
         QTEST(helpVersion, "version");
     }
 
+    // English help comes from the resources folder only: a HelpEN.xml in the working folder
+    // is never read.
     void loadHelpLocal_data()
     {
-        QTest::addColumn<QString>("file"); // HelpEN.xml in the default folder; kNone: absent
+        QTest::addColumn<QString>("file"); // HelpEN.xml in the working folder; kNone: absent
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("version");
-        QTest::newRow("file in default folder")
-            << kit::file("3.0", helpGroup("de", kGerman, {"<APP_HELP_HTML>Nein</APP_HELP_HTML>"})
-                                    + helpGroup("en", "english - ENGLISH", {"<APP_HELP_HTML>Hi<h1>One</h1>x</APP_HELP_HTML>"}))
-            << kHead + kToc + "<a href='#One'>One</a><BR>\nHi<a name='One'></a><h1>One</h1>x\n" + kEnd << "3.0";
-        QTest::newRow("no English group")
-            << kit::file("3.0", helpGroup("de", kGerman, {"<APP_HELP_HTML>Nein</APP_HELP_HTML>"})) << "" << "3.0";
-        QTest::newRow("empty file") << "" << "PREVIOUS" << "1";
+        QTest::newRow("file in the working folder is ignored")
+            << kit::file("3.0", helpGroup("en", "english - ENGLISH", {"<APP_HELP_HTML>Hi<h1>One</h1>x</APP_HELP_HTML>"}))
+            << kResourcePage << "4.0";
+        QTest::newRow("empty file in the working folder is ignored") << "" << kResourcePage << "4.0";
         QTest::newRow("resource text") << kNone << kResourcePage << "4.0";
     }
     void loadHelpLocal()

@@ -1,5 +1,6 @@
 // Banners: the list parser, the placement beside the frame, and the start, rotation and
 // press against a loopback origin serving lists and pictures.
+#include "../platform/PictureFixtures.h"
 #include "../languages/LangTestKit.h"
 #include "NetTestKit.h"
 
@@ -224,6 +225,11 @@ private slots:
         QTest::newRow("truncated picture") << "/pngtruncated" << QSize();
         QTest::newRow("over 4 MiB") << "/huge/5" << QSize();
         QTest::newRow("blank in the address") << "/png/3x3 " << QSize();
+        // Refused from their headers before decoding: bounded in time and memory.
+        QTest::newRow("JPEG of 100 scans") << "/list/scans100.jpg" << QSize(32, 24);
+        QTest::newRow("JPEG of 101 scans") << "/list/scans101.jpg" << QSize();
+        QTest::newRow("1x1 GIF frame on a 16000x16000 screen") << "/list/screen.gif" << QSize();
+        QTest::newRow("GIF of 1001 frames") << "/list/frames.gif" << QSize();
     }
     void pictures()
     {
@@ -231,6 +237,14 @@ private slots:
         QFETCH(QSize, size);
         ScopedTestServices s;
         kit::makeStore(*s);
+        const QImage small(32, 24, QImage::Format_RGB32);
+        QByteArray frames;
+        for (int i = 0; i < 1001; ++i)
+            frames += picturekit::gifFrame(0, 0, 1, 1);
+        QVERIFY(kit::writeFile(m_lists.filePath("scans100.jpg"), picturekit::jpegWithScans(small, 100)));
+        QVERIFY(kit::writeFile(m_lists.filePath("scans101.jpg"), picturekit::jpegWithScans(small, 101)));
+        QVERIFY(kit::writeFile(m_lists.filePath("screen.gif"), picturekit::gif(16000, 16000, picturekit::gifFrame(0, 0, 1, 1))));
+        QVERIFY(kit::writeFile(m_lists.filePath("frames.gif"), picturekit::gif(4, 4, frames)));
         const PicturePtr p = modUsefulFunctions::getPictureSource(m_origin.url(QString(path).replace("$O", m_origin.url(""))), nullptr, 0, 5);
         QCOMPARE(p ? QSize(p->width(), p->height()) : QSize(), size);
     }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRgb>
+#include <QSize>
+
+// A picture's header read without decoding it, so that the memory a decoder would really
+// take, a JPEG's scans and a GIF's frames are known before any pixel is touched.
+namespace platform {
+
+enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp, Other };
+
+// What a picture's own header says.
+struct PictureHeader {
+    PictureFormat format = PictureFormat::Unknown;
+    QSize size;            // the picture as shown
+    QSize allocated;       // what the decoder allocates: for a GIF its logical screen joined with every frame
+    int frames = 0;        // GIF images
+    int scans = 0;         // JPEG scans
+    qint64 wholeBytes = 0; // memory the toolkit takes to decode it whole, at its own size
+    qint64 scaledBytes = -1; // memory it takes to read it straight at a smaller size; -1 when it cannot
+    // Uncompressed BMP rows that can be read in place.
+    qint64 rowsOffset = -1;
+    qint64 rowStride = 0;
+    int bitsPerPixel = 0;
+    bool bottomUp = false;
+    QList<QRgb> palette;
+
+    bool valid() const { return format != PictureFormat::Unknown && size.isValid() && !size.isEmpty(); }
+    qint64 pixels() const { return qint64(allocated.width()) * allocated.height(); }
+};
+
+// Reads the header (and for JPEG and GIF walks the whole file's markers and blocks, which is
+// cheap). A format the parser does not know but the toolkit reads is `Other`, sized by the
+// toolkit; bytes no reader knows give `Unknown`.
+PictureHeader inspectPicture(const QByteArray& bytes);
+
+// Bytes of an image of that size and depth, rows padded to 32 bits as the toolkit pads them.
+inline qint64 imageBytes(qint64 w, qint64 h, int bitsPerPixel)
+{
+    return ((w * bitsPerPixel + 31) / 32) * 4 * h;
+}
+
+} // namespace platform

@@ -1,0 +1,174 @@
+#include "BookFixtures.h"
+#include "books/BookFiles.h"
+#include "books/BooksFolder.h"
+#include "books/frmOpenBook.h"
+#include "platform/Widgets.h"
+
+#include <QTableWidget>
+#include <QtTest>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace bookkit;
+
+namespace {
+const char* const kBooks[] = {"CBAngels", "CBAnimals", "CBButterflies", "CBCute", "CBDragons",
+                              "CBEverydayThings", "CBFlowers", "CBFooddrink", "CBGroovy", "CBInsects",
+                              "CBPeople", "CBScribbles", "CBSpace", "CBStainedglass", "CBSymmetry"};
+
+QString inBooks(const QString& fileName)
+{
+    // The two names whose letter case differs in the books folder.
+    if (fileName == "CBFooddrink.cb")
+        return "CBFoodDrink.cb";
+    if (fileName == "CBStainedglass.cb")
+        return "CBStainedGlass.cb";
+    return fileName;
+}
+} // namespace
+
+// The books folder and the books that come with the program, driven without a main window.
+// Resource items are read once per process, so the resources folder is made once here:
+// CBAngels is missing and CBAnimals is empty.
+class TestBooksFolder : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_resources;
+    std::unique_ptr<Session> m_session;
+    TestServices& s() { return *m_session->services; }
+
+private slots:
+    void initTestCase()
+    {
+        const QDir source(sourceResourcesFolder());
+        for (const char* name : kBooks) {
+            const QString file = QString::fromLatin1(name) + ".cb";
+            if (file == "CBAngels.cb")
+                continue;
+            QVERIFY(writeFile(m_resources.filePath(file), file == "CBAnimals.cb" ? QByteArray()
+                                                                                  : readFile(source.filePath(file))));
+        }
+    }
+
+    void init()
+    {
+        m_session = std::make_unique<Session>();
+        s().resources = m_resources.path();
+    }
+
+    void cleanup() { m_session.reset(); }
+
+    // A missing or empty resource writes no book; an empty book already there is replaced;
+    // a book the user changed is kept.
+    void defaultBooks()
+    {
+        modColoringbook::createBookFolder();
+        const QDir books(modColoringbook::BookFolder);
+        QCOMPARE(modColoringbook::BookFolder, s().sharedData + "/Tintabel/Books");
+        QVERIFY(writeFile(books.filePath("CBButterflies.cb"), QByteArray()));
+        QVERIFY(writeFile(books.filePath("CBCute.cb"), "the user's own"));
+        QVERIFY(writeFile(books.filePath("CBAnimals.cb"), QByteArray())); // left by an older start
+
+        const QString chosen = modColoringbook::copyDefaultBooks();
+        QCOMPARE(chosen, books.filePath("CBSpace.cb"));
+        QVERIFY(s().messages.isEmpty());
+        QVERIFY(!books.exists("CBAngels.cb"));
+        QCOMPARE(readFile(books.filePath("CBAnimals.cb")), QByteArray()); // nothing better to put there
+        QCOMPARE(readFile(books.filePath("CBCute.cb")), QByteArray("the user's own"));
+        for (const char* name : kBooks) {
+            const QString file = QString::fromLatin1(name) + ".cb";
+            if (file == "CBAngels.cb" || file == "CBAnimals.cb" || file == "CBCute.cb")
+                continue;
+            const QByteArray expected = readFile(m_resources.filePath(file));
+            QVERIFY(!expected.isEmpty());
+            QVERIFY2(readFile(books.filePath(inBooks(file))) == expected, qPrintable(file));
+        }
+        QCOMPARE(modColoringbook::writebook("Another.cb", QByteArray(), false), QString());
+        QVERIFY(!books.exists("Another.cb"));
+    }
+
+    // When no folder serves, the one message names the folder that was tried last.
+    void messageNamesTheFolderThatFailed_data()
+    {
+        QTest::addColumn<bool>("shared"); // a file stands where the folder would go
+        QTest::addColumn<bool>("user");   // the same; false: no such data folder at all
+        QTest::addColumn<QString>("named");
+        QTest::newRow("both blocked: the user's folder") << true << true << "user";
+        QTest::newRow("only a shared folder, blocked") << true << false << "shared";
+    }
+
+    void messageNamesTheFolderThatFailed()
+    {
+        QFETCH(bool, shared);
+        QFETCH(bool, user);
+        QFETCH(QString, named);
+        QTemporaryDir root;
+        auto blocked = [&](const QString& name) {
+            QDir().mkpath(root.filePath(name));
+            writeFile(root.filePath(name + "/Tintabel"), "a file in the way");
+            return root.filePath(name);
+        };
+        s().sharedData = shared ? blocked("shared") : QString();
+        s().userData = user ? blocked("user") : QString();
+        modColoringbook::createBookFolder();
+        const QString failed = root.filePath(named + "/Tintabel/Books");
+        QCOMPARE(modColoringbook::BookFolder, failed);
+        QCOMPARE(s().messages, QStringList{"Could not create book folder at " + QDir::toNativeSeparators(failed)});
+    }
+
+    // A home folder that can only be read still lends its books: they are listed.
+    void readOnlyHome()
+    {
+        QTemporaryDir root;
+        QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+        const QString home = root.filePath("home"), system = root.filePath("system");
+        const QString books = home + "/Tintabel/Books";
+        QVERIFY(QDir().mkpath(books));
+        QVERIFY(QDir().mkpath(system));
+        for (int i = 0; i < 16; ++i)
+            QVERIFY(writeBook(books + QString("/Book%1.cb").arg(i), "B", QByteArray(), 2));
+        for (const QString& folder : {books, home + "/Tintabel", home, system})
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        auto writable = qScopeGuard([&] {
+            for (const QString& folder : {system, home, home + "/Tintabel", books})
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+        });
+        s().sharedData = system;
+        s().userData = home;
+
+        // The folder is chosen by a process that really cannot write there: as root the
+        // test drops to an ordinary user in a child process.
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(10);
+            if (QFileInfo(books).isWritable())
+                _exit(11);
+            modColoringbook::createBookFolder();
+            if (modColoringbook::BookFolder != books)
+                _exit(12);
+            if (!s().messages.isEmpty())
+                _exit(13);
+            int listed = 0;
+            for (const QFileInfo& f : QDir(books).entryInfoList({"*.cb"}, QDir::Files))
+                listed += modColoringbook::readBookListing(f.absoluteFilePath()).has_value();
+            _exit(listed == 16 ? 0 : 14);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+
+        // The Open Book window lists them from the folder so chosen.
+        modColoringbook::BookFolder = books;
+        frmOpenBook* w = frmOpenBook::instance();
+        QCOMPARE(w->lblStatus->text(), QString("16 Books - 32 Pages"));
+        QCOMPARE(w->lstBooks->rowCount(), 16);
+        w->close();
+    }
+};
+
+QTEST_MAIN(TestBooksFolder)
+#include "tst_booksfolder.moc"
