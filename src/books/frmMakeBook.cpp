@@ -1,9 +1,9 @@
 #include "books/frmMakeBook.h"
 
+#include "app/ProgramHooks.h"
 #include "app/modUsefulFunctions.h"
 #include "books/BookFiles.h"
 #include "languages/modLanguages.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -69,7 +69,7 @@ frmMakeBook::frmMakeBook()
     connect(txtName, &QLineEdit::returnPressed, cmbCompress, &QPushButton::click);
     connect(txtThumb, &QLineEdit::returnPressed, cmbCompress, &QPushButton::click);
     // Owned by the main window: above it, centred on it, and Escape closes it.
-    ownBy(frmMain::existing());
+    ownBy(modProgramSpecific::mainWindow().existing());
     setClosesOnEscape(true);
 }
 

@@ -1,12 +1,12 @@
 #include "books/frmOpenBook.h"
 
+#include "app/ProgramHooks.h"
 #include "app/modQuorlan.h"
 #include "app/modUsefulFunctions.h"
 #include "books/BookFiles.h"
 #include "books/BooksFolder.h"
 #include "books/PageDecoding.h"
 #include "languages/modLanguages.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Anchors.h"
 #include "platform/Controls.h"
 #include "platform/Services.h"
@@ -119,7 +119,7 @@ frmOpenBook::frmOpenBook()
     connect(lstBooks, &QTableWidget::cellDoubleClicked, this, [this] { openBook(); });
     centreOnScreen();
     // Owned by the main window: above it, centred on it, and Escape closes it.
-    ownBy(frmMain::existing());
+    ownBy(modProgramSpecific::mainWindow().existing());
     setClosesOnEscape(true);
 }
 
@@ -223,7 +223,7 @@ void frmOpenBook::openBook()
         return;
     // A book that gives no page changes nothing and is not remembered; the list stays
     // and says why.
-    if (!frmMain::instance()->OpenBook(path)) {
+    if (!modProgramSpecific::mainWindow().openBook(path)) {
         platform::services().messageBox(modColoringbook::bookWithoutPagesMessage(path));
         return;
     }

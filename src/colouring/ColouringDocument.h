@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/PageDecoding.h"
 #include "colouring/UndoStep.h"
 #include "platform/Picture.h"
 
@@ -72,6 +73,8 @@ public:
     bool openPages(const QList<QByteArray>& pages);
     // Makes one picture file the open document; bytes that give no picture change nothing.
     bool openPicture(const QByteArray& bytes);
+    // Why the page last shown or opened has no picture (None when it has one).
+    pages::PageProblem pageProblem() const { return m_problem; }
     // Shows page `index` from its kept colouring or its picture; returns what changed.
     QRect LoadImageFromArray(int index);
     QRect goBack();
@@ -93,7 +96,7 @@ public:
 
 private:
     QRect showPage(const QByteArray& page, const QByteArray& saved);
-    PicturePtr decodePaper(const QByteArray& page, const PicturePtr& working) const;
+    PicturePtr decodePaper(const QByteArray& page, const PicturePtr& working);
     QRect install(const PicturePtr& working, const PicturePtr& paper);
     // The working picture changed inside `rect`: the display copy follows, and the step is
     // kept for undo when any pixel really changed.
@@ -108,4 +111,5 @@ private:
     QPoint m_lastPoint;
     bool m_pageChanged = false; // the page changed since it was shown or kept
     bool m_memoryFailed = false;
+    pages::PageProblem m_problem = pages::PageProblem::None;
 };

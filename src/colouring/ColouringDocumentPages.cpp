@@ -48,16 +48,21 @@ bool ColouringDocument::openPicture(const QByteArray& bytes)
     return true;
 }
 
-PicturePtr ColouringDocument::decodePaper(const QByteArray& page, const PicturePtr& working) const
+PicturePtr ColouringDocument::decodePaper(const QByteArray& page, const PicturePtr& working)
 {
     // Kept colouring is shown as it was kept; the mask and paper take its very size.
     auto decode = [&](const QByteArray& bytes) {
-        return working ? pages::decodeToSize(bytes, QSize(working->width(), working->height()))
-                       : pages::decodeFitted(bytes, canvasSize);
+        return working ? pages::decodeToSize(bytes, QSize(working->width(), working->height()), &m_problem)
+                       : pages::decodeFitted(bytes, canvasSize, &m_problem);
     };
     // The page's bytes without the line ends around them; untrimmed if that fails.
+    m_problem = pages::PageProblem::None;
     PicturePtr paper = decode(modColoringbook::trimPage(page));
-    return paper ? paper : decode(page);
+    if (!paper && m_problem != pages::PageProblem::TooLarge)
+        paper = decode(page);
+    if (paper)
+        m_problem = pages::PageProblem::None;
+    return paper;
 }
 
 QRect ColouringDocument::showPage(const QByteArray& page, const QByteArray& saved)

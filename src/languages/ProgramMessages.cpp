@@ -33,8 +33,6 @@ QString setMessagesLocal()
         "<MSG_INBOOKFOLDER>This book is already in the books folder.</MSG_INBOOKFOLDER>",
         "<MSG_BOOKFAILED>The book could not be written.</MSG_BOOKFAILED>",
         "<MSG_PREFSBAD>The preferences file could not be read. It was set aside and new preferences were started.</MSG_PREFSBAD>",
-        "<MSG_NOTAPICTURE>This file could not be opened as a picture.</MSG_NOTAPICTURE>",
-        "<MSG_PAGEFAILED>This page could not be shown.</MSG_PAGEFAILED>",
         "<MSG_LASTBOOKFAILED>The last book could not be opened.</MSG_LASTBOOKFAILED>",
         "<MSG_NOTHINGTOSAVE>There is no picture to save.</MSG_NOTHINGTOSAVE>",
     };

@@ -3,11 +3,10 @@
 #include "mainwindow/frmMain.h"
 
 #include "books/ColoringBookFormat.h"
-#include "languages/modLanguages.h"
+#include "books/PageDecoding.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -17,11 +16,6 @@ QByteArray readWhole(const QString& path)
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-QString caption(const char* key)
-{
-    return modLanguages::getCaption(QString::fromLatin1(key));
 }
 } // namespace
 
@@ -46,8 +40,7 @@ void frmMain::doOpenFile()
     // A file that gives no picture changes nothing: the open book, its colouring and undo stay.
     m_doc.canvasSize = PaintArea->size();
     if (!m_doc.openPicture(readWhole(path))) {
-        platform::services().messageBox(caption("MSG_NOTAPICTURE") + QLatin1Char('\n')
-                                        + QDir::toNativeSeparators(path));
+        platform::services().messageBox(pages::fileProblemMessage(m_doc.pageProblem(), path));
         return;
     }
     showChanged(PaintArea->rect());
@@ -66,8 +59,7 @@ void frmMain::showStatus(int index)
     txtStatus->setText(QStringLiteral("Loaded Image %1 of %2").arg(index + 1).arg(m_doc.ImageArray.size()));
     // A page that does not decode is told, with its place in the book; stepping on still works.
     if (!m_doc.hasPicture() && index < m_doc.ImageArray.size())
-        platform::services().messageBox(caption("MSG_PAGEFAILED") + QLatin1Char('\n')
-                                        + QStringLiteral("Page %1 of %2").arg(index + 1).arg(m_doc.ImageArray.size()));
+        platform::services().messageBox(pages::pageProblemMessage(m_doc.pageProblem(), index + 1));
 }
 
 void frmMain::saveTempImage()

@@ -75,8 +75,8 @@ private slots:
                                           "SONGS", "SAVEAS", "SAVED", "IMPORT", "SELECT", "IMAGE", "FILES", "OPEN",
                                           "CANCEL", "NOTHUMB", "THUMBNAIL", "NAME", "PAGES", "BOOKS",
                                           "SAVEFAILED", "PRINTFAILED", "IMPORTFAILED", "NOBOOKFOLDER",
-                                          "INBOOKFOLDER", "BOOKFAILED", "PREFSBAD", "NOTAPICTURE", "PAGEFAILED",
-                                          "LASTBOOKFAILED", "NOTHINGTOSAVE"};
+                                          "INBOOKFOLDER", "BOOKFAILED", "PREFSBAD", "LASTBOOKFAILED",
+                                          "NOTHINGTOSAVE"};
         QCOMPARE(lines.size(), expectedKeys.size());
         QCOMPARE(lines.first(), QString("<MSG_MUTE>Mute</MSG_MUTE>"));
         const QRegularExpression element("^<(MSG_[A-Z0-9]+)>[^<>|]+</\\1>$");

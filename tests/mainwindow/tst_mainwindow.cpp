@@ -169,7 +169,7 @@ private slots:
         w->LoadImageFromArray(0);
         session.s().messages.clear();
         w->goForward();
-        QCOMPARE(session.s().messages, QStringList{"This page could not be shown.\nPage 2 of 3"});
+        QCOMPARE(session.s().messages, QStringList{"Page 2 could not be shown because it is not a picture or it is damaged."});
         QVERIFY(!w->document().hasPicture());
         QVERIFY(w->PaintArea_MouseDown(60, 60)); // paints nothing, breaks nothing
         w->goForward();
