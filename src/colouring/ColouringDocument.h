@@ -66,6 +66,9 @@ public:
     void resetUndo();
     bool canUndo() const { return !pUndo.isEmpty(); }
     bool canRedo() const { return !pRedo.isEmpty(); }
+    // Pixels each step keeps: what undo costs in memory.
+    qint64 undoArea() const { return pUndo.area(); }
+    qint64 redoArea() const { return pRedo.area(); }
 
     // --- Pages ---
     // Makes these pages the open document and shows the first; nothing changes when
