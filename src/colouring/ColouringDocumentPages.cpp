@@ -119,13 +119,21 @@ QRect ColouringDocument::goForward()
 
 QRect ColouringDocument::doClear()
 {
-    // The page as coloured stays for one undo step: one click on the broom loses nothing.
-    const QImage coloured = mBigMap ? mBigMap->image() : QImage();
+    const bool coloured = m_pageChanged || !ImageTempArray.value(iImageArray).isEmpty();
     clearTempImage();
-    const QRect changed = LoadImageFromArray(iImageArray);
-    if (!coloured.isNull() && mBigMap && mBigMap->image().size() == coloured.size())
-        pUndo = UndoStep::of(coloured.rect(), coloured);
-    return changed;
+    if (!hasPicture() || !pPict || !mBigMap || pPict->image().size() != mPict->image().size())
+        return LoadImageFromArray(iImageArray);
+    // The paper with its frame is the page uncoloured, at the size it is shown. The page as
+    // coloured stays for one undo step: one click on the broom loses nothing.
+    resetUndo();
+    const QImage before = mBigMap->image();
+    mPict = pPict->copy();
+    mBigMap.reset();
+    UpdateBigMap();
+    if (coloured && mBigMap)
+        pUndo = UndoStep::of(before.rect(), before);
+    m_pageChanged = false;
+    return before.rect() | pageArea();
 }
 
 void ColouringDocument::saveTempImage()

@@ -388,7 +388,7 @@ void tst_ColouringDocument::clearCanBeUndone()
     QCOMPARE(mismatch(doc, m_states["AB"]), QString());
 }
 
-// The window grew after the page was shown, so Clear shows the page fitted anew.
+// The window grew after the page was shown: Clear keeps the size the page is shown at.
 void tst_ColouringDocument::clearAfterCanvasResizeCanBeUndone()
 {
     ColouringDocument doc;
@@ -399,7 +399,6 @@ void tst_ColouringDocument::clearAfterCanvasResizeCanBeUndone()
     doc.doClear();
     QVERIFY(doc.hasPicture());
     QCOMPARE(pixelAt(doc.mPict->image(), doc.mPict->image().rect().center()), colour::white);
-    QEXPECT_FAIL("", "doClear keeps no undo step when the page is shown at a new size", Abort);
     QVERIFY(doc.canUndo());
     doc.loadUndo();
     QCOMPARE(mismatch(doc, m_states["AB"]), QString());
