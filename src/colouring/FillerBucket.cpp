@@ -66,10 +66,89 @@ struct Surfaces {
     }
 };
 
+} // namespace
+
+// The textured fill's speckle: each pixel of the region is decided once, by a byte of a
+// fast generator seeded once per fill. Pixels already decided are marked in a bitmap (one
+// bit a pixel, kept by the engine), so that the scans treat a refused pixel as filled and
+// the region is walked exactly as a plain fill walks it.
+struct Filler::Speckle {
+    // Chance out of 256 that a pixel takes the colour: the rates the earlier textured fill
+    // (one write in four, offered again by every entry that crossed a pixel left white)
+    // came to on real regions, 68 % of open pixels and 55 % of line pixels.
+    static constexpr quint32 openChance = 175; // 1 - (3/4)^4
+    static constexpr quint32 lineChance = 140;
+
+    quint64 state = 1;
+    quint64 bits = 0;
+    int bytesLeft = 0;
+    quint64* done = nullptr; // the bitmap, `words` words a row
+    qsizetype words = 0;
+
+    void seed(quint32 s)
+    {
+        // splitmix64 spreads the seed; xorshift must not start at 0.
+        quint64 z = quint64(s) + 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        state = (z ^ (z >> 31)) | 1;
+        bytesLeft = 0;
+    }
+    // xorshift64*: eight usable random bytes a call.
+    quint64 next()
+    {
+        state ^= state >> 12;
+        state ^= state << 25;
+        state ^= state >> 27;
+        return state * 0x2545F4914F6CDD1Dull;
+    }
+    quint32 byte()
+    {
+        if (bytesLeft == 0) {
+            bits = next();
+            bytesLeft = 8;
+        }
+        const quint32 b = quint32(bits & 255);
+        bits >>= 8;
+        --bytesLeft;
+        return b;
+    }
+    quint64* row(int y) const { return done + qsizetype(y) * words; }
+};
+
+namespace {
+using Speckle = Filler::Speckle;
+
+// One row of the bitmap of decided pixels.
+struct DoneRow {
+    quint64* w;
+    bool test(int x) const { return (w[x >> 6] >> (x & 63)) & 1; }
+    void set(int x) const { w[x >> 6] |= quint64(1) << (x & 63); }
+    // Bits of the n (at most 8) pixels from x; the row's words reach past x + n - 1.
+    unsigned get(int x, int n) const
+    {
+        const int o = x & 63;
+        quint64 v = w[x >> 6] >> o;
+        if (o + n > 64)
+            v |= w[(x >> 6) + 1] << (64 - o);
+        return unsigned(v) & ((1u << n) - 1);
+    }
+    void setRun(int x, int n) const
+    {
+        const int o = x & 63;
+        const quint64 bitsOn = (quint64(1) << n) - 1;
+        w[x >> 6] |= bitsOn << o;
+        if (o + n > 64)
+            w[(x >> 6) + 1] |= bitsOn >> (64 - o);
+    }
+};
+
 // Runs of the common case, several pixels a step: open pixels on white paper that do not
 // yet hold the fill colour (a scan writes the colour over them), and pixels on white
 // paper that already hold it (a skip passes them: a write there changes nothing). Each
-// returns where the run ends; the caller takes the pixel there one at a time.
+// returns where the run ends; the caller takes the pixel there one at a time. Speckled
+// runs also stop at pixels already decided, and colour each pixel by its own random byte.
+template <bool Speckled>
 struct Runs {
     const QRgb* mask;
     const QRgb* paper;
@@ -80,6 +159,8 @@ struct Runs {
     const QRgb* nextMask;
     const QRgb* nextPaper;
     const QRgb* nextPic;
+    Speckle* speckle;
+    DoneRow done;
 
     void prefetch(int x) const
     {
@@ -87,29 +168,71 @@ struct Runs {
         __builtin_prefetch(nextPaper + x);
         __builtin_prefetch(nextPic + x, 1);
     }
+    // Colours the n pixels from x (Speckled: marks them decided, each coloured by chance).
+    void paintN(int x, int n) const
+    {
+        if constexpr (Speckled) {
+            done.setRun(x, n);
+            for (int i = 0; i < n; ++i)
+                if (speckle->byte() < Speckle::openChance)
+                    pic[x + i] = colour::opaque(fill);
+        } else {
+            std::fill_n(pic + x, n, colour::opaque(fill));
+        }
+    }
 
 #if defined(__SSE2__)
     static __m128i load(const QRgb* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    // One bit a lane: open, white paper, not yet the fill colour.
+    // One bit a lane: open, white paper, not yet the fill colour (Speckled: nor decided).
     int paintable(int x) const
     {
         const __m128i rgb = _mm_set1_epi32(int(rgbMask));
         const __m128i both = _mm_and_si128(_mm_and_si128(load(mask + x), load(paper + x)), rgb);
         const __m128i white = _mm_cmpeq_epi32(both, rgb);
         const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(load(pic + x), rgb), _mm_set1_epi32(int(fill)));
-        return _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(same, white)));
+        const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(same, white)));
+        if constexpr (Speckled)
+            return bits & ~int(done.get(x, 4));
+        return bits;
     }
     // One bit a lane: white paper and already the fill colour.
-    int done(int x) const
+    int sameColour(int x) const
     {
         const __m128i rgb = _mm_set1_epi32(int(rgbMask));
         const __m128i white = _mm_cmpeq_epi32(_mm_and_si128(load(paper + x), rgb), rgb);
         const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(load(pic + x), rgb), _mm_set1_epi32(int(fill)));
         return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same, white)));
     }
+    // Eight (or four) paintable pixels from x.
+    void paint8(int x) const
+    {
+        const __m128i c4 = _mm_set1_epi32(int(colour::opaque(fill)));
+        if constexpr (Speckled) {
+            // One random byte a pixel, widened to a lane and compared with the chance.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i r16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64(speckle->next())), zero);
+            const __m128i chance = _mm_set1_epi32(int(Speckle::openChance));
+            const __m128i lo = _mm_cmplt_epi32(_mm_unpacklo_epi16(r16, zero), chance);
+            const __m128i hi = _mm_cmplt_epi32(_mm_unpackhi_epi16(r16, zero), chance);
+            auto blend = [&](int at, __m128i take) {
+                const __m128i old = load(pic + at);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + at),
+                                 _mm_or_si128(_mm_and_si128(take, c4), _mm_andnot_si128(take, old)));
+            };
+            blend(x, lo);
+            blend(x + 4, hi);
+            done.setRun(x, 8);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x), c4);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x + 4), c4);
+        }
+    }
     void paint4(int x) const
     {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x), _mm_set1_epi32(int(colour::opaque(fill))));
+        if constexpr (Speckled)
+            paintN(x, 4);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x), _mm_set1_epi32(int(colour::opaque(fill))));
     }
 #else
     int paintable(int x) const
@@ -117,16 +240,19 @@ struct Runs {
         int bits = 0;
         for (int i = 0; i < 4; ++i)
             bits |= int((mask[x + i] & paper[x + i] & rgbMask) == rgbMask && (pic[x + i] & rgbMask) != fill) << i;
+        if constexpr (Speckled)
+            return bits & ~int(done.get(x, 4));
         return bits;
     }
-    int done(int x) const
+    int sameColour(int x) const
     {
         int bits = 0;
         for (int i = 0; i < 4; ++i)
             bits |= int((paper[x + i] & rgbMask) == rgbMask && (pic[x + i] & rgbMask) == fill) << i;
         return bits;
     }
-    void paint4(int x) const { std::fill_n(pic + x, 4, colour::opaque(fill)); }
+    void paint8(int x) const { paintN(x, 8); }
+    void paint4(int x) const { paintN(x, 4); }
 #endif
 
     // Paints rightwards from x while the pixels are paintable, up to end (exclusive), eight
@@ -137,17 +263,16 @@ struct Runs {
             const int bits = paintable(x) | paintable(x + 4) << 4;
             if (bits != 255) {
                 const int n = __builtin_ctz(~bits); // paintable pixels before the first other one
-                std::fill_n(pic + x, n, colour::opaque(fill));
+                paintN(x, n);
                 return x + n;
             }
             if ((x & 15) < 8)
                 prefetch(x);
-            paint4(x);
-            paint4(x + 4);
+            paint8(x);
         }
         if (x + 4 <= end) {
             const int n = __builtin_ctz(~paintable(x));
-            std::fill_n(pic + x, n, colour::opaque(fill));
+            paintN(x, n);
             x += n;
         }
         return x;
@@ -160,7 +285,7 @@ struct Runs {
             const int bits = paintable(x - 3);
             if (bits != 15) {
                 const int n = __builtin_clz(~(unsigned(bits) << 28)); // lanes x, x-1, ... paintable
-                std::fill_n(pic + x - n + 1, n, colour::opaque(fill));
+                paintN(x - n + 1, n);
                 return x - n;
             }
             paint4(x - 3);
@@ -168,11 +293,14 @@ struct Runs {
         }
         return x;
     }
-    // Passes pixels that already hold the fill colour on white paper, up to end (exclusive).
+    // Passes pixels that already hold the fill colour on white paper, and (Speckled) the
+    // pixels already decided, up to end (exclusive).
     int passRight(int x, int end) const
     {
         while (x + 4 <= end) {
-            const int bits = done(x);
+            int bits = sameColour(x);
+            if constexpr (Speckled)
+                bits |= int(done.get(x, 4));
             if (bits != 15)
                 return x + __builtin_ctz(~bits);
             x += 4;
@@ -205,12 +333,44 @@ void Filler::FillNew4(int x, int y, Colour fillColour, Colour seedColour, Pictur
     m_right = -1;
     m_top = picture.height();
     m_bottom = -1;
-    if (covered)
-        fillNew4<false>(x, y, fillColour & rgbMask, picture, mask, paper, border);
-    else
-        fillNew4<true>(x, y, fillColour & rgbMask, picture, mask, paper, border);
+    const Colour fill = fillColour & rgbMask;
+    if (!bOverride && iFillMode == 2) {
+        Speckle speckle;
+        startSpeckle(speckle, picture);
+        if (covered)
+            fillNew4<false, true>(x, y, fill, picture, mask, paper, border, &speckle);
+        else
+            fillNew4<true, true>(x, y, fill, picture, mask, paper, border, &speckle);
+        clearSpeckle(speckle);
+    } else if (covered) {
+        fillNew4<false, false>(x, y, fill, picture, mask, paper, border, nullptr);
+    } else {
+        fillNew4<true, false>(x, y, fill, picture, mask, paper, border, nullptr);
+    }
     if (m_right >= m_left)
         m_bounds = QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)) & picture.image().rect();
+}
+
+// The speckle's generator is seeded once a fill from the random source; its bitmap of
+// decided pixels grows with the largest picture and is all clear between fills.
+void Filler::startSpeckle(Speckle& speckle, const Picture& picture)
+{
+    speckle.seed(quint32(random(0, 0x7FFFFFFF)));
+    speckle.words = (picture.width() + 63) / 64 + 1; // one spare word: see DoneRow::get
+    const size_t need = size_t(speckle.words) * size_t(picture.height());
+    if (m_speckleDone.size() < need)
+        m_speckleDone.resize(need, 0);
+    speckle.done = m_speckleDone.data();
+}
+
+void Filler::clearSpeckle(const Speckle& speckle)
+{
+    if (m_right < m_left)
+        return;
+    const int first = std::max(0, m_left) >> 6;
+    const int last = std::min<qsizetype>((std::max(0, m_right) >> 6) + 1, speckle.words - 1);
+    for (int y = m_top; y <= m_bottom; ++y)
+        std::fill(speckle.row(y) + first, speckle.row(y) + last + 1, quint64(0));
 }
 
 // A scanline flood over the open pixels 4-connected to the seed. Each entry asks for its
@@ -219,20 +379,17 @@ void Filler::FillNew4(int x, int y, Colour fillColour, Colour seedColour, Pictur
 // far as it goes, and the runs push entries for the rows beside them. Line pixels met
 // beside a run, or right below or above one, take the multiplied colour; from a run's ends
 // the colour bleeds sideways over up to `border` further line pixels.
-template <bool Checked>
+template <bool Checked, bool Speckled>
 void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Picture& mask, const Picture& paper,
-                      int border)
+                      int border, Speckle* speckle)
 {
     Rows picRows(picture); // before the read-only rows: see Rows
     const Surfaces<Checked> s{picRows, ConstRows(mask), ConstRows(paper), mask.width(), mask.height(),
                               paper.width(), paper.height()};
     const int width = picture.width();
-    // bFill() is true for every write unless the textured mode draws; ask it only then.
-    const bool always = bOverride || iFillMode != 2;
-    const bool rainbowMode = iFillMode == 1;
-    // The runs serve plain writes of one colour over pictures the mask and the
-    // paper cover.
-    const bool runs = !Checked && always && !rainbowMode;
+    const bool rainbowMode = !bOverride && iFillMode == 1;
+    // The runs serve writes of one colour over pictures the mask and the paper cover.
+    const bool runs = !Checked && !rainbowMode;
 
     // The colours this fill painted with before the current one (rainbow mode). A pixel
     // that already holds one of them counts as filled, as one holding the current colour
@@ -240,11 +397,6 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
     // again, and a region that takes more than 100 entries would never finish.
     Colour earlier[8];
     int earlierCount = 0;
-    // A refused write leaves a pixel open to later entries; a random source that refuses
-    // (nearly) every write would keep the fill going, so a textured fill gives up after far
-    // more entries than any real fill takes.
-    const long long entryLimit = always ? -1 : 64LL * width * picture.height() + 4096;
-    long long entries = 0;
 
     FillPush(y0, x0, x0, +1);
     FillPush(y0 + 1, x0, x0, -1);
@@ -257,10 +409,6 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                 earlier[earlierCount++] = fill;
             fill = next;
         }
-        if (++entries == entryLimit) {
-            mFillStackPtr = 0;
-            break;
-        }
         const FillEntry e = mFillStack[size_t(--mFillStackPtr)];
         const int row = e.row;
         const int x1 = e.left;
@@ -270,9 +418,12 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         QRgb* const pic = r.pic;
         const int next = row - d >= 0 && row - d < mHeight ? row - d : row;
         const auto rn = s.row(next);
-        const Runs run{r.mask, r.paper, pic, fill, rn.mask, rn.paper, rn.pic};
+        const DoneRow done{Speckled ? speckle->row(row) : nullptr};
+        const Runs<Speckled> run{r.mask, r.paper, pic, fill, rn.mask, rn.paper, rn.pic, speckle, done};
 
         auto filled = [&](int px, Colour t) {
+            if (Speckled && done.test(px))
+                return true;
             const Colour c = colour::of(pic[px]);
             if (c == t)
                 return true;
@@ -281,12 +432,20 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                     return true;
             return false;
         };
-        auto write = [&](int px, Colour t) {
+        // A speckled write decides a pixel once, with the chance of its kind.
+        auto write = [&](int px, Colour t, quint32 chance) {
             if (Checked && !r.hasPaper(px))
                 return;
-            if (always || bFill())
-                pic[px] = colour::opaque(t);
+            if constexpr (Speckled) {
+                if (done.test(px))
+                    return;
+                done.set(px);
+                if (speckle->byte() >= chance)
+                    return;
+            }
+            pic[px] = colour::opaque(t);
         };
+        auto writeLine = [&](int px) { write(px, r.target(px, fill), Speckle::lineChance); };
         // Line pixels only, up to border pixels past c; open ones are passed over.
         auto bleed = [&](int c, int step) {
             for (int i = 1; i <= border; ++i) {
@@ -294,7 +453,7 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                 if (px < 0 || px >= width)
                     continue;
                 if (!r.open(px))
-                    write(px, r.target(px, fill));
+                    writeLine(px);
             }
         };
 
@@ -307,14 +466,14 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                     break;
             }
             if (!r.open(x)) {
-                write(x, r.target(x, fill));
+                writeLine(x);
                 bleed(x, -1);
                 break;
             }
             const Colour t = r.target(x, fill);
             if (filled(x, t))
                 break;
-            write(x, t);
+            write(x, t, Speckle::openChance);
             --x;
         }
 
@@ -343,14 +502,14 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                             break;
                     }
                     if (!r.open(x)) {
-                        write(x, r.target(x, fill));
+                        writeLine(x);
                         bleed(x, +1);
                         break;
                     }
                     const Colour t = r.target(x, fill);
                     if (filled(x, t))
                         break;
-                    write(x, t);
+                    write(x, t, Speckle::openChance);
                     ++x;
                 }
                 FillPush(row - d, l, x - 1, d);
@@ -368,10 +527,9 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                     if (x > x2)
                         break;
                 }
-                const Colour t = r.target(x, fill);
                 if (!r.open(x))
-                    write(x, t);
-                else if (!filled(x, t))
+                    writeLine(x);
+                else if (!filled(x, r.target(x, fill)))
                     break;
                 ++x;
             }
@@ -382,3 +540,4 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         m_right = std::max(m_right, x + border);
     }
 }
+
