@@ -125,7 +125,7 @@ void store(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); 
 
 // Four pixels of paper times the colour, per channel a*b/255 cut down, as the program
 // blends: t/255 = (t + 1 + (t >> 8)) >> 8 for t up to 255*255.
-__m128i multiply4(__m128i paper)
+inline __attribute__((always_inline)) __m128i multiply4(__m128i paper)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(colour::opaque(kColour))), zero);
@@ -139,7 +139,7 @@ __m128i multiply4(__m128i paper)
 }
 
 // The target colours of four pixels: white paper takes the colour, other paper multiplies.
-__m128i target4(__m128i paper)
+inline __attribute__((always_inline)) __m128i target4(__m128i paper)
 {
     const __m128i rgb = _mm_set1_epi32(int(filler_rows::rgbMask));
     const __m128i white = _mm_cmpeq_epi32(_mm_and_si128(paper, rgb), rgb);
@@ -354,7 +354,7 @@ void FillNew4VsFloodFill(benchmark::State& state, const CaseSource* src, bool co
     double oursTotal = 0, theirsTotal = 0, floorTotal = 0;
     long long allocations = 0, fills = 0;
     int filled = 0;
-    bool oursFirst = true;
+    int rotation = 0;
     for (auto _ : state) {
         copyPixels(*ours, *c->clean);
         copyPixels(*theirs, *c->clean);
@@ -364,41 +364,39 @@ void FillNew4VsFloodFill(benchmark::State& state, const CaseSource* src, bool co
         for (size_t i = 0; i < n; ++i) {
             const Click& k = c->clicks[i];
             const Colour seed = colour::of(c->clean->constScanLine(k.y)[k.x]);
-            double oneOurs = 0, oneTheirs = 0;
-            // The sides take turns at going first, so neither always finds the other's data
-            // in the caches.
-            for (int side = 0; side < 2; ++side) {
+            double oneOurs = 0, oneTheirs = 0, oneFloor = 0;
+            // The three sides take turns at going first, so none always finds the others'
+            // data in the caches.
+            for (int turn = 0; turn < 3; ++turn) {
+                const int side = (turn + rotation + int(i)) % 3;
                 if (cold)
                     flushAll();
-                if ((side == 0) == oursFirst) {
+                const auto t0 = std::chrono::steady_clock::now();
+                if (side == 0) {
                     const long long before = g_allocations.load();
-                    const auto t0 = std::chrono::steady_clock::now();
                     f.FillNew4(k.x, k.y, kColour, seed, *ours, *c->mask, *c->paper, 3);
                     oneOurs = since(t0);
                     allocations += g_allocations.load() - before;
                     ++fills;
-                } else {
-                    const auto t0 = std::chrono::steady_clock::now();
+                } else if (side == 1) {
                     filled += cv.click(c->open, *theirs, *c->paper, k);
                     oneTheirs = since(t0);
                     benchmark::DoNotOptimize(theirs->constScanLine(k.y));
+                } else {
+                    floorPass(spans[i], *c->mask, *c->paper, *floorPic);
+                    oneFloor = since(t0);
                 }
             }
-            if (cold)
-                flushAll();
-            const auto t0 = std::chrono::steady_clock::now();
-            floorPass(spans[i], *c->mask, *c->paper, *floorPic);
-            const double oneFloor = since(t0);
             floorTotal += oneFloor;
             floorBest[i] = std::min(floorBest[i], oneFloor);
             oursBest[i] = std::min(oursBest[i], oneOurs);
             theirsBest[i] = std::min(theirsBest[i], oneTheirs);
-            oursFirst = !oursFirst;
             round += oneOurs;
             oursTotal += oneOurs;
             theirsTotal += oneTheirs;
         }
         state.SetIterationTime(round);
+        ++rotation;
     }
     // The last timed round must have coloured alike too, the floor included.
     if (const long long diff = differences(*c, *ours, *theirs) + differences(*c, *ours, *floorPic)) {
