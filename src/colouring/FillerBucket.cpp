@@ -133,6 +133,13 @@ struct DoneRow {
             v |= w[(x >> 6) + 1] << (64 - o);
         return unsigned(v) & ((1u << n) - 1);
     }
+    void setBits(int x, unsigned bits) const
+    {
+        const int o = x & 63;
+        w[x >> 6] |= quint64(bits) << o;
+        if (o > 60)
+            w[(x >> 6) + 1] |= quint64(bits) >> (64 - o);
+    }
     void setRun(int x, int n) const
     {
         const int o = x & 63;
@@ -143,11 +150,12 @@ struct DoneRow {
     }
 };
 
-// Runs of the common case, several pixels a step: open pixels on white paper that do not
-// yet hold the fill colour (a scan writes the colour over them), and pixels on white
-// paper that already hold it (a skip passes them: a write there changes nothing). Each
-// returns where the run ends; the caller takes the pixel there one at a time. Speckled
-// runs also stop at pixels already decided, and colour each pixel by its own random byte.
+#if defined(__SSE2__)
+// Runs of the common case, four pixels a step: a scan colours open pixels that do not yet
+// hold their target colour, a skip passes line pixels (colouring them) and open pixels that
+// already hold it, and a bleed colours the line pixels among the four at a scan's end. Each
+// returns where it stopped; the caller takes the pixel there one at a time. Speckled runs
+// also treat decided pixels as filled, and colour each pixel they decide by its own chance.
 template <bool Speckled>
 struct Runs {
     const QRgb* mask;
@@ -162,152 +170,157 @@ struct Runs {
     Speckle* speckle;
     DoneRow done;
 
+    static __m128i load(const QRgb* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static __m128i rgb() { return _mm_set1_epi32(int(rgbMask)); }
+    static int bitsOf(__m128i lanes) { return _mm_movemask_ps(_mm_castsi128_ps(lanes)); }
+    static __m128i lanesOf(int bits)
+    {
+        const __m128i sel = _mm_setr_epi32(1, 2, 4, 8);
+        return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), sel), sel);
+    }
+
     void prefetch(int x) const
     {
         __builtin_prefetch(nextMask + x);
         __builtin_prefetch(nextPaper + x);
         __builtin_prefetch(nextPic + x, 1);
     }
-    // Colours the n pixels from x (Speckled: marks them decided, each coloured by chance).
-    void paintN(int x, int n) const
+    int open(int x) const { return bitsOf(_mm_cmpeq_epi32(_mm_and_si128(load(mask + x), rgb()), rgb())); }
+    // Target colours of four pixels (no alpha): white paper gives the fill colour, other
+    // paper is multiplied per channel, a*b/255 cut down as (t + 1 + (t >> 8)) >> 8.
+    __m128i targets(int x) const
+    {
+        const __m128i p = load(paper + x);
+        const __m128i f = _mm_set1_epi32(int(fill));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, rgb()), rgb())) == 0xFFFF)
+            return f;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i f16 = _mm_unpacklo_epi8(f, zero); // alpha 0: so is the product's
+        const __m128i one = _mm_set1_epi16(1);
+        auto half = [&](__m128i p16) {
+            const __m128i t = _mm_mullo_epi16(p16, f16);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+        };
+        return _mm_packus_epi16(half(_mm_unpacklo_epi8(p, zero)), half(_mm_unpackhi_epi8(p, zero)));
+    }
+    // Lanes that already hold their target colour.
+    int same(int x, __m128i t) const { return bitsOf(_mm_cmpeq_epi32(_mm_and_si128(load(pic + x), rgb()), t)); }
+    // Open pixels not yet filled (Speckled: nor decided); t gets their targets.
+    int paintable(int x, __m128i& t) const
+    {
+        t = targets(x);
+        int bits = open(x) & ~same(x, t);
+        if constexpr (Speckled)
+            bits &= ~int(done.get(x, 4));
+        return bits;
+    }
+    // Writes the lanes given (Speckled: decides those not yet decided, each taking its
+    // colour with the chance given).
+    void put(int x, int lanes, __m128i t, quint32 chance = Speckle::openChance) const
     {
         if constexpr (Speckled) {
-            done.setRun(x, n);
-            for (int i = 0; i < n; ++i)
-                if (speckle->byte() < Speckle::openChance)
-                    pic[x + i] = colour::opaque(fill);
+            lanes &= ~int(done.get(x, 4));
+            if (!lanes)
+                return;
+            done.setBits(x, unsigned(lanes));
+            if (speckle->bytesLeft < 4) {
+                speckle->bits = speckle->next();
+                speckle->bytesLeft = 8;
+            }
+            const __m128i r = _mm_unpacklo_epi16(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(quint32(speckle->bits))), _mm_setzero_si128()),
+                _mm_setzero_si128());
+            speckle->bits >>= 32;
+            speckle->bytesLeft -= 4;
+            lanes &= bitsOf(_mm_cmplt_epi32(r, _mm_set1_epi32(int(chance))));
+        }
+        if (!lanes)
+            return;
+        const __m128i colours = _mm_or_si128(t, _mm_set1_epi32(int(0xFF000000u)));
+        __m128i* at = reinterpret_cast<__m128i*>(pic + x);
+        if (lanes == 15) {
+            _mm_storeu_si128(at, colours);
         } else {
-            std::fill_n(pic + x, n, colour::opaque(fill));
+            const __m128i m = lanesOf(lanes);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(m, colours), _mm_andnot_si128(m, load(pic + x))));
         }
     }
 
-#if defined(__SSE2__)
-    static __m128i load(const QRgb* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    // One bit a lane: open, white paper, not yet the fill colour (Speckled: nor decided).
-    int paintable(int x) const
-    {
-        const __m128i rgb = _mm_set1_epi32(int(rgbMask));
-        const __m128i both = _mm_and_si128(_mm_and_si128(load(mask + x), load(paper + x)), rgb);
-        const __m128i white = _mm_cmpeq_epi32(both, rgb);
-        const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(load(pic + x), rgb), _mm_set1_epi32(int(fill)));
-        const int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(same, white)));
-        if constexpr (Speckled)
-            return bits & ~int(done.get(x, 4));
-        return bits;
-    }
-    // One bit a lane: white paper and already the fill colour.
-    int sameColour(int x) const
-    {
-        const __m128i rgb = _mm_set1_epi32(int(rgbMask));
-        const __m128i white = _mm_cmpeq_epi32(_mm_and_si128(load(paper + x), rgb), rgb);
-        const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(load(pic + x), rgb), _mm_set1_epi32(int(fill)));
-        return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same, white)));
-    }
-    // Eight (or four) paintable pixels from x.
-    void paint8(int x) const
-    {
-        const __m128i c4 = _mm_set1_epi32(int(colour::opaque(fill)));
-        if constexpr (Speckled) {
-            // One random byte a pixel, widened to a lane and compared with the chance.
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i r16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64(speckle->next())), zero);
-            const __m128i chance = _mm_set1_epi32(int(Speckle::openChance));
-            const __m128i lo = _mm_cmplt_epi32(_mm_unpacklo_epi16(r16, zero), chance);
-            const __m128i hi = _mm_cmplt_epi32(_mm_unpackhi_epi16(r16, zero), chance);
-            auto blend = [&](int at, __m128i take) {
-                const __m128i old = load(pic + at);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + at),
-                                 _mm_or_si128(_mm_and_si128(take, c4), _mm_andnot_si128(take, old)));
-            };
-            blend(x, lo);
-            blend(x + 4, hi);
-            done.setRun(x, 8);
-        } else {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x), c4);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x + 4), c4);
-        }
-    }
-    void paint4(int x) const
-    {
-        if constexpr (Speckled)
-            paintN(x, 4);
-        else
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x), _mm_set1_epi32(int(colour::opaque(fill))));
-    }
-#else
-    int paintable(int x) const
-    {
-        int bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= int((mask[x + i] & paper[x + i] & rgbMask) == rgbMask && (pic[x + i] & rgbMask) != fill) << i;
-        if constexpr (Speckled)
-            return bits & ~int(done.get(x, 4));
-        return bits;
-    }
-    int sameColour(int x) const
-    {
-        int bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= int((paper[x + i] & rgbMask) == rgbMask && (pic[x + i] & rgbMask) == fill) << i;
-        return bits;
-    }
-    void paint8(int x) const { paintN(x, 8); }
-    void paint4(int x) const { paintN(x, 4); }
-#endif
-
-    // Paints rightwards from x while the pixels are paintable, up to end (exclusive), eight
+    // Scans rightwards from x while the pixels are paintable, up to end (exclusive), eight
     // pixels a step, fetching the next row's columns once a cache line (16 pixels).
-    int paintRight(int x, int end) const
+    // `stopped` tells that the pixel returned was judged not paintable.
+    int paintRight(int x, int end, bool& stopped) const
     {
         for (; x + 8 <= end; x += 8) {
-            const int bits = paintable(x) | paintable(x + 4) << 4;
+            __m128i t0, t1;
+            const int bits = paintable(x, t0) | paintable(x + 4, t1) << 4;
             if (bits != 255) {
                 const int n = __builtin_ctz(~bits); // paintable pixels before the first other one
-                paintN(x, n);
+                const int lanes = (1 << n) - 1;
+                put(x, lanes & 15, t0);
+                put(x + 4, lanes >> 4, t1);
+                stopped = true;
                 return x + n;
             }
             if ((x & 15) < 8)
                 prefetch(x);
-            paint8(x);
+            put(x, 15, t0);
+            put(x + 4, 15, t1);
         }
         if (x + 4 <= end) {
-            const int n = __builtin_ctz(~paintable(x));
-            paintN(x, n);
+            __m128i t;
+            const int n = __builtin_ctz(~paintable(x, t));
+            put(x, (1 << n) - 1, t);
+            stopped = n < 4;
             x += n;
         }
         return x;
     }
-    // Paints leftwards from x while the pixels are paintable, down to 0; returns the first
+    // Scans leftwards from x while the pixels are paintable, down to 0; returns the first
     // column (from the right) that is not painted here.
-    int paintLeft(int x) const
+    int paintLeft(int x, bool& stopped) const
     {
         while (x >= 3) {
-            const int bits = paintable(x - 3);
+            __m128i t;
+            const int bits = paintable(x - 3, t);
             if (bits != 15) {
                 const int n = __builtin_clz(~(unsigned(bits) << 28)); // lanes x, x-1, ... paintable
-                paintN(x - n + 1, n);
+                put(x - 3, (0xF << (4 - n)) & 0xF, t);
+                stopped = true;
                 return x - n;
             }
-            paint4(x - 3);
+            put(x - 3, 15, t);
             x -= 4;
         }
         return x;
     }
-    // Passes pixels that already hold the fill colour on white paper, and (Speckled) the
-    // pixels already decided, up to end (exclusive).
-    int passRight(int x, int end) const
+    // Skips rightwards up to end (exclusive) over line pixels, colouring them, and over open
+    // pixels already filled (Speckled: or decided); stops at the next open pixel to fill.
+    // Lanes past end are read (within the row, up to width) but left alone.
+    int passRight(int x, int end, int width, bool& stopped) const
     {
-        while (x + 4 <= end) {
-            int bits = sameColour(x);
+        while (x < end && x + 4 <= width) {
+            const __m128i t = targets(x);
+            const int valid = end - x >= 4 ? 15 : (1 << (end - x)) - 1;
+            const int line = ~open(x) & valid;
+            int pass = line | same(x, t);
             if constexpr (Speckled)
-                bits |= int(done.get(x, 4));
-            if (bits != 15)
-                return x + __builtin_ctz(~bits);
+                pass |= int(done.get(x, 4));
+            if ((pass & valid) != valid) {
+                const int k = __builtin_ctz(~pass);
+                put(x, line & ((1 << k) - 1), t, Speckle::lineChance);
+                stopped = true;
+                return x + k;
+            }
+            put(x, line, t, Speckle::lineChance);
             x += 4;
         }
-        return x;
+        return x; // past end only when the entry is done
     }
+    // The line pixels among the four from x (a scan's end and three beside it).
+    void bleed4(int x) const { put(x, ~open(x) & 15, targets(x), Speckle::lineChance); }
 };
+#endif
 
 } // namespace
 
@@ -389,7 +402,11 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
     const int width = picture.width();
     const bool rainbowMode = !bOverride && iFillMode == 1;
     // The runs serve writes of one colour over pictures the mask and the paper cover.
+#if defined(__SSE2__)
     const bool runs = !Checked && !rainbowMode;
+#else
+    constexpr bool runs = false;
+#endif
 
     // The colours this fill painted with before the current one (rainbow mode). A pixel
     // that already holds one of them counts as filled, as one holding the current colour
@@ -419,7 +436,9 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         const int next = row - d >= 0 && row - d < mHeight ? row - d : row;
         const auto rn = s.row(next);
         const DoneRow done{Speckled ? speckle->row(row) : nullptr};
+#if defined(__SSE2__)
         const Runs<Speckled> run{r.mask, r.paper, pic, fill, rn.mask, rn.paper, rn.pic, speckle, done};
+#endif
 
         auto filled = [&](int px, Colour t) {
             if (Speckled && done.test(px))
@@ -460,11 +479,20 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         // Left scan from the entry's left end.
         int x = x1;
         while (x >= 0) {
+#if defined(__SSE2__)
             if (runs) {
-                x = run.paintLeft(x);
+                bool stopped = false;
+                x = run.paintLeft(x, stopped);
                 if (x < 0)
                     break;
+                if (stopped && r.open(x))
+                    break; // filled already
+                if (border == 3 && x >= 3 && !r.open(x)) {
+                    run.bleed4(x - 3);
+                    break;
+                }
             }
+#endif
             if (!r.open(x)) {
                 writeLine(x);
                 bleed(x, -1);
@@ -496,11 +524,20 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             if (inRun) {
                 // Right scan of the run that starts at l.
                 while (x < width) {
+#if defined(__SSE2__)
                     if (runs) {
-                        x = run.paintRight(x, width);
+                        bool stopped = false;
+                        x = run.paintRight(x, width, stopped);
                         if (x >= width)
                             break;
+                        if (stopped && r.open(x))
+                            break; // filled already
+                        if (border == 3 && x + 3 < width && !r.open(x)) {
+                            run.bleed4(x);
+                            break;
+                        }
                     }
+#endif
                     if (!r.open(x)) {
                         writeLine(x);
                         bleed(x, +1);
@@ -522,11 +559,14 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             // yet filled starts the next run.
             ++x;
             while (x <= x2) {
+#if defined(__SSE2__)
                 if (runs) {
-                    x = run.passRight(x, x2 + 1);
-                    if (x > x2)
-                        break;
+                    bool stopped = false;
+                    x = run.passRight(x, x2 + 1, width, stopped);
+                    if (x > x2 || stopped)
+                        break; // the entry's end, or an open pixel to fill
                 }
+#endif
                 if (!r.open(x))
                     writeLine(x);
                 else if (!filled(x, r.target(x, fill)))
