@@ -251,10 +251,20 @@ struct Runs {
     // `stopped` tells that the pixel returned was judged not paintable.
     int paintRight(int x, int end, bool& stopped) const
     {
+        quint64 state = Speckled ? speckle->state : 0; // a register while the run lasts
         for (; x + 8 <= end; x += 8) {
             __m128i t0, t1;
-            const int bits = paintable(x, t0) | paintable(x + 4, t1) << 4;
+            int bits;
+            if constexpr (Speckled) {
+                t0 = targets(x);
+                t1 = targets(x + 4);
+                bits = ((open(x) & ~same(x, t0)) | (open(x + 4) & ~same(x + 4, t1)) << 4) & ~int(done.get(x, 8));
+            } else {
+                bits = paintable(x, t0) | paintable(x + 4, t1) << 4;
+            }
             if (bits != 255) {
+                if constexpr (Speckled)
+                    speckle->state = state;
                 const int n = __builtin_ctz(~bits); // paintable pixels before the first other one
                 const int lanes = (1 << n) - 1;
                 put(x, lanes & 15, t0);
@@ -264,9 +274,29 @@ struct Runs {
             }
             if ((x & 15) < 8)
                 prefetch(x);
-            put(x, 15, t0);
-            put(x + 4, 15, t1);
+            if constexpr (Speckled) {
+                // One random byte a pixel, widened to a lane and compared with the chance.
+                state ^= state >> 12;
+                state ^= state << 25;
+                state ^= state >> 27;
+                const quint64 r = state * 0x2545F4914F6CDD1Dull;
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i r16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64(r)), zero);
+                const __m128i chance = _mm_set1_epi32(int(Speckle::openChance));
+                const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+                const __m128i take0 = _mm_cmplt_epi32(_mm_unpacklo_epi16(r16, zero), chance);
+                const __m128i take1 = _mm_cmplt_epi32(_mm_unpackhi_epi16(r16, zero), chance);
+                __m128i* at = reinterpret_cast<__m128i*>(pic + x);
+                _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(take0, _mm_or_si128(t0, alpha)), _mm_andnot_si128(take0, load(pic + x))));
+                _mm_storeu_si128(at + 1, _mm_or_si128(_mm_and_si128(take1, _mm_or_si128(t1, alpha)), _mm_andnot_si128(take1, load(pic + x + 4))));
+                done.setRun(x, 8);
+            } else {
+                put(x, 15, t0);
+                put(x + 4, 15, t1);
+            }
         }
+        if constexpr (Speckled)
+            speckle->state = state;
         if (x + 4 <= end) {
             __m128i t;
             const int n = __builtin_ctz(~paintable(x, t));
