@@ -192,8 +192,11 @@ struct Runs {
     {
         const __m128i p = load(paper + x);
         const __m128i f = _mm_set1_epi32(int(fill));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(p, rgb()), rgb())) == 0xFFFF)
+        const __m128i prgb = _mm_and_si128(p, rgb());
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(prgb, rgb())) == 0xFFFF)
             return f;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(prgb, _mm_setzero_si128())) == 0xFFFF)
+            return _mm_setzero_si128(); // black paper: black lines stay black
         const __m128i zero = _mm_setzero_si128();
         const __m128i f16 = _mm_unpacklo_epi8(f, zero); // alpha 0: so is the product's
         const __m128i one = _mm_set1_epi16(1);
@@ -251,6 +254,8 @@ struct Runs {
     // `stopped` tells that the pixel returned was judged not paintable.
     int paintRight(int x, int end, bool& stopped) const
     {
+        if constexpr (!Speckled)
+            x = paintRight16(x, end);
         quint64 state = Speckled ? speckle->state : 0; // a register while the run lasts
         for (; x + 8 <= end; x += 8) {
             __m128i t0, t1;
@@ -306,6 +311,49 @@ struct Runs {
         }
         return x;
     }
+    // The commonest stretch of all, a cache line a step: open pixels on white paper that do
+    // not hold the fill colour yet. Returns where that stops holding (or near end), having
+    // painted up to there; paintRight goes on from there.
+    int paintRight16(int x, int end) const
+    {
+        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i colour = _mm_or_si128(_mm_set1_epi32(int(fill)), alpha);
+        for (; x + 16 <= end; x += 16) {
+            auto good = [&](int at) {
+                const __m128i white = _mm_cmpeq_epi32(
+                    _mm_and_si128(_mm_and_si128(load(mask + at), load(paper + at)), rgb()), rgb());
+                const __m128i same = _mm_cmpeq_epi32(_mm_or_si128(load(pic + at), alpha), colour);
+                return bitsOf(_mm_andnot_si128(same, white));
+            };
+            // One test for all sixteen first; the lanes only where it fails.
+            const __m128i m = _mm_and_si128(_mm_and_si128(load(mask + x), load(mask + x + 4)),
+                                            _mm_and_si128(load(mask + x + 8), load(mask + x + 12)));
+            const __m128i p = _mm_and_si128(_mm_and_si128(load(paper + x), load(paper + x + 4)),
+                                            _mm_and_si128(load(paper + x + 8), load(paper + x + 12)));
+            auto same = [&](int at) { return _mm_cmpeq_epi32(_mm_or_si128(load(pic + at), alpha), colour); };
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(m, p), rgb()), rgb())) != 0xFFFF
+                || _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(same(x), same(x + 4)), _mm_or_si128(same(x + 8), same(x + 12))))) {
+                const int bits = good(x) | good(x + 4) << 4 | good(x + 8) << 8 | good(x + 12) << 12;
+                const int n = __builtin_ctz(~unsigned(bits));
+                int i = 0;
+                for (; i + 4 <= n; i += 4)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x + i), colour);
+                if (i < n) {
+                    const __m128i keep = lanesOf((1 << (n - i)) - 1);
+                    __m128i* at = reinterpret_cast<__m128i*>(pic + x + i);
+                    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(keep, colour), _mm_andnot_si128(keep, load(pic + x + i))));
+                }
+                return x + n;
+            }
+            prefetch(x);
+            __m128i* at = reinterpret_cast<__m128i*>(pic + x);
+            _mm_storeu_si128(at, colour);
+            _mm_storeu_si128(at + 1, colour);
+            _mm_storeu_si128(at + 2, colour);
+            _mm_storeu_si128(at + 3, colour);
+        }
+        return x;
+    }
     // Scans leftwards from x while the pixels are paintable, down to 0; returns the first
     // column (from the right) that is not painted here.
     int paintLeft(int x, bool& stopped) const
@@ -333,16 +381,18 @@ struct Runs {
             const __m128i t = targets(x);
             const int valid = end - x >= 4 ? 15 : (1 << (end - x)) - 1;
             const int line = ~open(x) & valid;
-            int pass = line | same(x, t);
+            const int held = same(x, t);
+            int pass = line | held;
             if constexpr (Speckled)
                 pass |= int(done.get(x, 4));
+            // Line pixels that already hold their colour need no write.
             if ((pass & valid) != valid) {
                 const int k = __builtin_ctz(~pass);
-                put(x, line & ((1 << k) - 1), t, Speckle::lineChance);
+                put(x, line & ~held & ((1 << k) - 1), t, Speckle::lineChance);
                 stopped = true;
                 return x + k;
             }
-            put(x, line, t, Speckle::lineChance);
+            put(x, line & ~held, t, Speckle::lineChance);
             x += 4;
         }
         return x; // past end only when the entry is done
@@ -445,8 +495,19 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
     Colour earlier[8];
     int earlierCount = 0;
 
-    FillPush(y0, x0, x0, +1);
-    FillPush(y0 + 1, x0, x0, -1);
+    // FillPush, inlined: this runs once or twice for every entry.
+    auto push = [this](int row, int left, int right, int dir) {
+        if (unsigned(row) >= unsigned(mHeight))
+            return;
+        if (size_t(mFillStackPtr) == mFillStack.size())
+            grow();
+        mFillStack[size_t(mFillStackPtr++)] = FillEntry{row, left, right, dir};
+    };
+    // The bounds of what was written, kept in registers until the fill ends.
+    int boundLeft = m_left, boundRight = m_right, boundTop = m_top, boundBottom = m_bottom;
+
+    push(y0, x0, x0, +1);
+    push(y0 + 1, x0, x0, -1);
     int rainbow = 0;
     while (mFillStackPtr > 0) {
         if (rainbowMode && ++rainbow == 100) {
@@ -535,9 +596,9 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             --x;
         }
 
-        m_left = std::min(m_left, x - border);
-        m_top = std::min(m_top, row);
-        m_bottom = std::max(m_bottom, row);
+        boundLeft = std::min(boundLeft, x - border);
+        boundTop = std::min(boundTop, row);
+        boundBottom = std::max(boundBottom, row);
 
         // When the left scan passed the left end, its run goes on rightwards; otherwise
         // the entry starts with a skip.
@@ -545,7 +606,7 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         int l = x + 1;
         if (inRun) {
             if (l < x1)
-                FillPush(row + d, l, x1 - 1, -d);
+                push(row + d, l, x1 - 1, -d);
             x = x1 + 1;
         } else {
             x = x1;
@@ -579,9 +640,9 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                     write(x, t, Speckle::openChance);
                     ++x;
                 }
-                FillPush(row - d, l, x - 1, d);
+                push(row - d, l, x - 1, d);
                 if (x > x2 + 1)
-                    FillPush(row + d, x2 + 1, x - 1, -d);
+                    push(row + d, x2 + 1, x - 1, -d);
             }
             inRun = true;
             // Passes the pixel where the last scan ended, then line pixels (writing them) and
@@ -607,7 +668,11 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                 break;
             l = x;
         }
-        m_right = std::max(m_right, x + border);
+        boundRight = std::max(boundRight, x + border);
     }
+    m_left = boundLeft;
+    m_right = boundRight;
+    m_top = boundTop;
+    m_bottom = boundBottom;
 }
 
