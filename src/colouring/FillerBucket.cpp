@@ -254,9 +254,11 @@ struct Runs {
     // `stopped` tells that the pixel returned was judged not paintable.
     int paintRight(int x, int end, bool& stopped) const
     {
-        if constexpr (!Speckled)
-            x = paintRight16(x, end);
         quint64 state = Speckled ? speckle->state : 0; // a register while the run lasts
+        if constexpr (Speckled)
+            x = speckleRight16(x, end, state);
+        else
+            x = paintRight16(x, end);
         for (; x + 8 <= end; x += 8) {
             __m128i t0, t1;
             int bits;
@@ -351,6 +353,47 @@ struct Runs {
             _mm_storeu_si128(at + 1, colour);
             _mm_storeu_si128(at + 2, colour);
             _mm_storeu_si128(at + 3, colour);
+        }
+        return x;
+    }
+    // The same stretch for the textured fill: sixteen open pixels on white paper, none
+    // holding the fill colour nor decided yet, each taking it by its own chance. Stops (for
+    // paintRight to go on) where that does not hold for all sixteen.
+    int speckleRight16(int x, int end, quint64& state) const
+    {
+        const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+        const __m128i colour = _mm_or_si128(_mm_set1_epi32(int(fill)), alpha);
+        const __m128i below = _mm_set1_epi8(char(Speckle::openChance - 1));
+        for (; x + 16 <= end; x += 16) {
+            const __m128i m = _mm_and_si128(_mm_and_si128(load(mask + x), load(mask + x + 4)),
+                                            _mm_and_si128(load(mask + x + 8), load(mask + x + 12)));
+            const __m128i p = _mm_and_si128(_mm_and_si128(load(paper + x), load(paper + x + 4)),
+                                            _mm_and_si128(load(paper + x + 8), load(paper + x + 12)));
+            const __m128i c[4] = {load(pic + x), load(pic + x + 4), load(pic + x + 8), load(pic + x + 12)};
+            auto same = [&](int i) { return _mm_cmpeq_epi32(_mm_or_si128(c[i], alpha), colour); };
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(m, p), rgb()), rgb())) != 0xFFFF
+                || _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(same(0), same(1)), _mm_or_si128(same(2), same(3))))
+                || done.get(x, 16) != 0)
+                break;
+            prefetch(x);
+            // Sixteen random bytes; a pixel takes the colour when its byte is below the chance.
+            quint64 r[2];
+            for (quint64& v : r) {
+                state ^= state >> 12;
+                state ^= state << 25;
+                state ^= state >> 27;
+                v = state * 0x2545F4914F6CDD1Dull;
+            }
+            const __m128i bytes = _mm_set_epi64x(qint64(r[1]), qint64(r[0]));
+            const __m128i take8 = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
+            const __m128i take16[2] = {_mm_unpacklo_epi8(take8, take8), _mm_unpackhi_epi8(take8, take8)};
+            for (int i = 0; i < 4; ++i) {
+                const __m128i take = i & 1 ? _mm_unpackhi_epi16(take16[i / 2], take16[i / 2])
+                                           : _mm_unpacklo_epi16(take16[i / 2], take16[i / 2]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x + 4 * i),
+                                 _mm_or_si128(_mm_and_si128(take, colour), _mm_andnot_si128(take, c[i])));
+            }
+            done.setRun(x, 16);
         }
         return x;
     }
