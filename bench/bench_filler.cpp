@@ -604,9 +604,12 @@ void summary()
             }
             if (!worst)
                 continue;
-            std::printf("%-10s %-5s %5zu %8.3f %8.3f %-28s %10.3f %9.3f\n", size.c_str(), cold ? "cold" : "hot",
-                        ratios.size(), median(ratios), worst->ratio, worst->page.c_str(), median(floors),
-                        *std::max_element(floors.begin(), floors.end()));
+            std::printf("%-10s %-5s %5zu %8.3f %8.3f %-28s", size.c_str(), cold ? "cold" : "hot", ratios.size(),
+                        median(ratios), worst->ratio, worst->page.c_str());
+            if (size == "textured") // textured / plain: no floor
+                std::printf(" %10s %9s\n", "-", "-");
+            else
+                std::printf(" %10.3f %9.3f\n", median(floors), *std::max_element(floors.begin(), floors.end()));
         }
 }
 
