@@ -79,10 +79,15 @@ public:
     void MakeBorder(const PicturePtr& picture);
     void removeBorder(const PicturePtr& picture);
 
+    // The textured fill's random bytes and its record of decided pixels.
+    struct Speckle;
+
 private:
-    template <bool Checked>
+    template <bool Checked, bool Speckled>
     void fillNew4(int x, int y, Colour fillColour, Picture& picture, const Picture& mask, const Picture& paper,
-                  int border);
+                  int border, Speckle* speckle);
+    void startSpeckle(Speckle& speckle, const Picture& picture);
+    void clearSpeckle(const Speckle& speckle);
     bool startSpareFill(int x, int y, const Picture& picture);
     template <class Inside, class Write>
     void spanScan(int x, int y, int width, Inside inside, Write write, long long entryLimit);
@@ -92,5 +97,6 @@ private:
     RandomSource m_random;
     int m_stackGrowths = 0;
     QRect m_bounds;
+    std::vector<quint64> m_speckleDone; // one bit a pixel, clear between fills
     int m_left = 0, m_right = -1, m_top = 0, m_bottom = -1;
 };

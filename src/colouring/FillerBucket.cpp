@@ -1,13 +1,15 @@
 #include "colouring/Filler.h"
 
 #include "colouring/FillerRows.h"
+#include "colouring/FillerRuns.h"
 
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using namespace filler_rows;
+#if defined(__SSE2__)
+using filler_runs::Runs;
+#endif
+using filler_runs::DoneRow;
 
 namespace {
 
@@ -66,121 +68,6 @@ struct Surfaces {
     }
 };
 
-// Runs of the common case, several pixels a step: open pixels on white paper that do not
-// yet hold the fill colour (a scan writes the colour over them), and pixels on white
-// paper that already hold it (a skip passes them: a write there changes nothing). Each
-// returns where the run ends; the caller takes the pixel there one at a time.
-struct Runs {
-    const QRgb* mask;
-    const QRgb* paper;
-    QRgb* pic;
-    Colour fill;
-    // The same columns of the row a run's entry will scan next, fetched ahead while the run
-    // is painted.
-    const QRgb* nextMask;
-    const QRgb* nextPaper;
-    const QRgb* nextPic;
-
-    void prefetch(int x) const
-    {
-        __builtin_prefetch(nextMask + x);
-        __builtin_prefetch(nextPaper + x);
-        __builtin_prefetch(nextPic + x, 1);
-    }
-
-#if defined(__SSE2__)
-    static __m128i load(const QRgb* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-    // One bit a lane: open, white paper, not yet the fill colour.
-    int paintable(int x) const
-    {
-        const __m128i rgb = _mm_set1_epi32(int(rgbMask));
-        const __m128i both = _mm_and_si128(_mm_and_si128(load(mask + x), load(paper + x)), rgb);
-        const __m128i white = _mm_cmpeq_epi32(both, rgb);
-        const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(load(pic + x), rgb), _mm_set1_epi32(int(fill)));
-        return _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(same, white)));
-    }
-    // One bit a lane: white paper and already the fill colour.
-    int done(int x) const
-    {
-        const __m128i rgb = _mm_set1_epi32(int(rgbMask));
-        const __m128i white = _mm_cmpeq_epi32(_mm_and_si128(load(paper + x), rgb), rgb);
-        const __m128i same = _mm_cmpeq_epi32(_mm_and_si128(load(pic + x), rgb), _mm_set1_epi32(int(fill)));
-        return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same, white)));
-    }
-    void paint4(int x) const
-    {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(pic + x), _mm_set1_epi32(int(colour::opaque(fill))));
-    }
-#else
-    int paintable(int x) const
-    {
-        int bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= int((mask[x + i] & paper[x + i] & rgbMask) == rgbMask && (pic[x + i] & rgbMask) != fill) << i;
-        return bits;
-    }
-    int done(int x) const
-    {
-        int bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= int((paper[x + i] & rgbMask) == rgbMask && (pic[x + i] & rgbMask) == fill) << i;
-        return bits;
-    }
-    void paint4(int x) const { std::fill_n(pic + x, 4, colour::opaque(fill)); }
-#endif
-
-    // Paints rightwards from x while the pixels are paintable, up to end (exclusive), eight
-    // pixels a step, fetching the next row's columns once a cache line (16 pixels).
-    int paintRight(int x, int end) const
-    {
-        for (; x + 8 <= end; x += 8) {
-            const int bits = paintable(x) | paintable(x + 4) << 4;
-            if (bits != 255) {
-                const int n = __builtin_ctz(~bits); // paintable pixels before the first other one
-                std::fill_n(pic + x, n, colour::opaque(fill));
-                return x + n;
-            }
-            if ((x & 15) < 8)
-                prefetch(x);
-            paint4(x);
-            paint4(x + 4);
-        }
-        if (x + 4 <= end) {
-            const int n = __builtin_ctz(~paintable(x));
-            std::fill_n(pic + x, n, colour::opaque(fill));
-            x += n;
-        }
-        return x;
-    }
-    // Paints leftwards from x while the pixels are paintable, down to 0; returns the first
-    // column (from the right) that is not painted here.
-    int paintLeft(int x) const
-    {
-        while (x >= 3) {
-            const int bits = paintable(x - 3);
-            if (bits != 15) {
-                const int n = __builtin_clz(~(unsigned(bits) << 28)); // lanes x, x-1, ... paintable
-                std::fill_n(pic + x - n + 1, n, colour::opaque(fill));
-                return x - n;
-            }
-            paint4(x - 3);
-            x -= 4;
-        }
-        return x;
-    }
-    // Passes pixels that already hold the fill colour on white paper, up to end (exclusive).
-    int passRight(int x, int end) const
-    {
-        while (x + 4 <= end) {
-            const int bits = done(x);
-            if (bits != 15)
-                return x + __builtin_ctz(~bits);
-            x += 4;
-        }
-        return x;
-    }
-};
-
 } // namespace
 
 void Filler::FillNew4(int x, int y, Colour fillColour, Colour seedColour, Picture& picture, const Picture& mask,
@@ -205,12 +92,44 @@ void Filler::FillNew4(int x, int y, Colour fillColour, Colour seedColour, Pictur
     m_right = -1;
     m_top = picture.height();
     m_bottom = -1;
-    if (covered)
-        fillNew4<false>(x, y, fillColour & rgbMask, picture, mask, paper, border);
-    else
-        fillNew4<true>(x, y, fillColour & rgbMask, picture, mask, paper, border);
+    const Colour fill = fillColour & rgbMask;
+    if (!bOverride && iFillMode == 2) {
+        Speckle speckle;
+        startSpeckle(speckle, picture);
+        if (covered)
+            fillNew4<false, true>(x, y, fill, picture, mask, paper, border, &speckle);
+        else
+            fillNew4<true, true>(x, y, fill, picture, mask, paper, border, &speckle);
+        clearSpeckle(speckle);
+    } else if (covered) {
+        fillNew4<false, false>(x, y, fill, picture, mask, paper, border, nullptr);
+    } else {
+        fillNew4<true, false>(x, y, fill, picture, mask, paper, border, nullptr);
+    }
     if (m_right >= m_left)
         m_bounds = QRect(QPoint(m_left, m_top), QPoint(m_right, m_bottom)) & picture.image().rect();
+}
+
+// The speckle's generator is seeded once a fill from the random source; its bitmap of
+// decided pixels grows with the largest picture and is all clear between fills.
+void Filler::startSpeckle(Speckle& speckle, const Picture& picture)
+{
+    speckle.seed(quint32(random(0, 0x7FFFFFFF)));
+    speckle.words = (picture.width() + 63) / 64 + 1; // one spare word: see DoneRow::get
+    const size_t need = size_t(speckle.words) * size_t(picture.height());
+    if (m_speckleDone.size() < need)
+        m_speckleDone.resize(need, 0);
+    speckle.done = m_speckleDone.data();
+}
+
+void Filler::clearSpeckle(const Speckle& speckle)
+{
+    if (m_right < m_left)
+        return;
+    const int first = std::max(0, m_left) >> 6;
+    const int last = std::min<qsizetype>((std::max(0, m_right) >> 6) + 1, speckle.words - 1);
+    for (int y = m_top; y <= m_bottom; ++y)
+        std::fill(speckle.row(y) + first, speckle.row(y) + last + 1, quint64(0));
 }
 
 // A scanline flood over the open pixels 4-connected to the seed. Each entry asks for its
@@ -219,20 +138,21 @@ void Filler::FillNew4(int x, int y, Colour fillColour, Colour seedColour, Pictur
 // far as it goes, and the runs push entries for the rows beside them. Line pixels met
 // beside a run, or right below or above one, take the multiplied colour; from a run's ends
 // the colour bleeds sideways over up to `border` further line pixels.
-template <bool Checked>
+template <bool Checked, bool Speckled>
 void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Picture& mask, const Picture& paper,
-                      int border)
+                      int border, Speckle* speckle)
 {
     Rows picRows(picture); // before the read-only rows: see Rows
     const Surfaces<Checked> s{picRows, ConstRows(mask), ConstRows(paper), mask.width(), mask.height(),
                               paper.width(), paper.height()};
     const int width = picture.width();
-    // bFill() is true for every write unless the textured mode draws; ask it only then.
-    const bool always = bOverride || iFillMode != 2;
-    const bool rainbowMode = iFillMode == 1;
-    // The runs serve plain writes of one colour over pictures the mask and the
-    // paper cover.
-    const bool runs = !Checked && always && !rainbowMode;
+    const bool rainbowMode = !bOverride && iFillMode == 1;
+    // The runs serve writes of one colour over pictures the mask and the paper cover.
+#if defined(__SSE2__)
+    const bool runs = !Checked && !rainbowMode;
+#else
+    constexpr bool runs = false;
+#endif
 
     // The colours this fill painted with before the current one (rainbow mode). A pixel
     // that already holds one of them counts as filled, as one holding the current colour
@@ -240,14 +160,20 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
     // again, and a region that takes more than 100 entries would never finish.
     Colour earlier[8];
     int earlierCount = 0;
-    // A refused write leaves a pixel open to later entries; a random source that refuses
-    // (nearly) every write would keep the fill going, so a textured fill gives up after far
-    // more entries than any real fill takes.
-    const long long entryLimit = always ? -1 : 64LL * width * picture.height() + 4096;
-    long long entries = 0;
 
-    FillPush(y0, x0, x0, +1);
-    FillPush(y0 + 1, x0, x0, -1);
+    // FillPush, inlined: this runs once or twice for every entry.
+    auto push = [this](int row, int left, int right, int dir) {
+        if (unsigned(row) >= unsigned(mHeight))
+            return;
+        if (size_t(mFillStackPtr) == mFillStack.size())
+            grow();
+        mFillStack[size_t(mFillStackPtr++)] = FillEntry{row, left, right, dir};
+    };
+    // The bounds of what was written, kept in registers until the fill ends.
+    int boundLeft = m_left, boundRight = m_right, boundTop = m_top, boundBottom = m_bottom;
+
+    push(y0, x0, x0, +1);
+    push(y0 + 1, x0, x0, -1);
     int rainbow = 0;
     while (mFillStackPtr > 0) {
         if (rainbowMode && ++rainbow == 100) {
@@ -256,10 +182,6 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             if (next != fill && earlierCount < 8 && std::find(earlier, earlier + earlierCount, fill) == earlier + earlierCount)
                 earlier[earlierCount++] = fill;
             fill = next;
-        }
-        if (++entries == entryLimit) {
-            mFillStackPtr = 0;
-            break;
         }
         const FillEntry e = mFillStack[size_t(--mFillStackPtr)];
         const int row = e.row;
@@ -270,9 +192,14 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         QRgb* const pic = r.pic;
         const int next = row - d >= 0 && row - d < mHeight ? row - d : row;
         const auto rn = s.row(next);
-        const Runs run{r.mask, r.paper, pic, fill, rn.mask, rn.paper, rn.pic};
+        const DoneRow done{Speckled ? speckle->row(row) : nullptr};
+#if defined(__SSE2__)
+        const Runs<Speckled> run{r.mask, r.paper, pic, fill, rn.mask, rn.paper, rn.pic, speckle, done};
+#endif
 
         auto filled = [&](int px, Colour t) {
+            if (Speckled && done.test(px))
+                return true;
             const Colour c = colour::of(pic[px]);
             if (c == t)
                 return true;
@@ -281,12 +208,20 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                     return true;
             return false;
         };
-        auto write = [&](int px, Colour t) {
+        // A speckled write decides a pixel once, with the chance of its kind.
+        auto write = [&](int px, Colour t, quint32 chance) {
             if (Checked && !r.hasPaper(px))
                 return;
-            if (always || bFill())
-                pic[px] = colour::opaque(t);
+            if constexpr (Speckled) {
+                if (done.test(px))
+                    return;
+                done.set(px);
+                if (speckle->byte() >= chance)
+                    return;
+            }
+            pic[px] = colour::opaque(t);
         };
+        auto writeLine = [&](int px) { write(px, r.target(px, fill), Speckle::lineChance); };
         // Line pixels only, up to border pixels past c; open ones are passed over.
         auto bleed = [&](int c, int step) {
             for (int i = 1; i <= border; ++i) {
@@ -294,33 +229,42 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                 if (px < 0 || px >= width)
                     continue;
                 if (!r.open(px))
-                    write(px, r.target(px, fill));
+                    writeLine(px);
             }
         };
 
         // Left scan from the entry's left end.
         int x = x1;
         while (x >= 0) {
+#if defined(__SSE2__)
             if (runs) {
-                x = run.paintLeft(x);
+                bool stopped = false;
+                x = run.paintLeft(x, stopped);
                 if (x < 0)
                     break;
+                if (stopped && r.open(x))
+                    break; // filled already
+                if (border == 3 && x >= 3 && !r.open(x)) {
+                    run.bleed4(x - 3);
+                    break;
+                }
             }
+#endif
             if (!r.open(x)) {
-                write(x, r.target(x, fill));
+                writeLine(x);
                 bleed(x, -1);
                 break;
             }
             const Colour t = r.target(x, fill);
             if (filled(x, t))
                 break;
-            write(x, t);
+            write(x, t, Speckle::openChance);
             --x;
         }
 
-        m_left = std::min(m_left, x - border);
-        m_top = std::min(m_top, row);
-        m_bottom = std::max(m_bottom, row);
+        boundLeft = std::min(boundLeft, x - border);
+        boundTop = std::min(boundTop, row);
+        boundBottom = std::max(boundBottom, row);
 
         // When the left scan passed the left end, its run goes on rightwards; otherwise
         // the entry starts with a skip.
@@ -328,7 +272,7 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         int l = x + 1;
         if (inRun) {
             if (l < x1)
-                FillPush(row + d, l, x1 - 1, -d);
+                push(row + d, l, x1 - 1, -d);
             x = x1 + 1;
         } else {
             x = x1;
@@ -337,25 +281,34 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             if (inRun) {
                 // Right scan of the run that starts at l.
                 while (x < width) {
+#if defined(__SSE2__)
                     if (runs) {
-                        x = run.paintRight(x, width);
+                        bool stopped = false;
+                        x = run.paintRight(x, width, stopped);
                         if (x >= width)
                             break;
+                        if (stopped && r.open(x))
+                            break; // filled already
+                        if (border == 3 && x + 3 < width && !r.open(x)) {
+                            run.bleed4(x);
+                            break;
+                        }
                     }
+#endif
                     if (!r.open(x)) {
-                        write(x, r.target(x, fill));
+                        writeLine(x);
                         bleed(x, +1);
                         break;
                     }
                     const Colour t = r.target(x, fill);
                     if (filled(x, t))
                         break;
-                    write(x, t);
+                    write(x, t, Speckle::openChance);
                     ++x;
                 }
-                FillPush(row - d, l, x - 1, d);
+                push(row - d, l, x - 1, d);
                 if (x > x2 + 1)
-                    FillPush(row + d, x2 + 1, x - 1, -d);
+                    push(row + d, x2 + 1, x - 1, -d);
             }
             inRun = true;
             // Passes the pixel where the last scan ended, then line pixels (writing them) and
@@ -363,15 +316,17 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
             // yet filled starts the next run.
             ++x;
             while (x <= x2) {
+#if defined(__SSE2__)
                 if (runs) {
-                    x = run.passRight(x, x2 + 1);
-                    if (x > x2)
-                        break;
+                    bool stopped = false;
+                    x = run.passRight(x, x2 + 1, width, stopped);
+                    if (x > x2 || stopped)
+                        break; // the entry's end, or an open pixel to fill
                 }
-                const Colour t = r.target(x, fill);
+#endif
                 if (!r.open(x))
-                    write(x, t);
-                else if (!filled(x, t))
+                    writeLine(x);
+                else if (!filled(x, r.target(x, fill)))
                     break;
                 ++x;
             }
@@ -379,6 +334,11 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                 break;
             l = x;
         }
-        m_right = std::max(m_right, x + border);
+        boundRight = std::max(boundRight, x + border);
     }
+    m_left = boundLeft;
+    m_right = boundRight;
+    m_top = boundTop;
+    m_bottom = boundBottom;
 }
+

@@ -289,95 +289,132 @@ private slots:
         QVERIFY(seen.size() > 3);
     }
 
-    void texturedFillEndsWhateverTheRandomSource()
+    void texturedSpeckleStaysInItsRegionAndRepeatsUnderOneSeed_data()
     {
-        // With every write refused nothing ever stops the scans, and the entries pushed
-        // back to the rows they came from would be scanned again and again.
-        auto art = Picture::create(50, 40);
-        Filler().MakeBorder(*art);
-        Page p = page(*art);
-        const QImage before = p.pict->image().copy();
-        Filler f([](int, int) { return 3; });
-        f.iFillMode = 2;
-        f.FillNew4(20, 20, 0xFF0000, colour::white, *p.pict, *p.mask, *p.paper, 3);
-        QCOMPARE(f.mFillStackPtr, 0);
-        QCOMPARE(p.pict->image(), before);
+        // What the random source hands out seeds the fill's own generator, once a fill.
+        QTest::addColumn<int>("fixed"); // -1: a real generator
+        QTest::newRow("generator") << -1;
+        QTest::newRow("always the lowest") << 0;
+        QTest::newRow("always 3") << 3;
+        QTest::newRow("always the highest") << 0x7FFFFFFF;
     }
+    void texturedSpeckleStaysInItsRegionAndRepeatsUnderOneSeed()
+    {
+        QFETCH(int, fixed);
+        const Picture art(lineart::draw(400, 300, 5));
+        const Page p = page(art);
+        Filler().MakeBorder(*p.mask);
+        // The largest region of the page, as the plain fill colours it.
+        int sx = -1, sy = -1, best = 0;
+        for (int y = 10; y < 300; y += 37)
+            for (int x = 10; x < 400; x += 41) {
+                if (at(*p.mask, x, y) != colour::white)
+                    continue;
+                const std::vector<char> r = reachable(*p.mask, x, y);
+                const int n = int(std::count(r.begin(), r.end(), 1));
+                if (n > best) {
+                    best = n;
+                    sx = x;
+                    sy = y;
+                }
+            }
+        QVERIFY(best > 10000);
+        const PicturePtr plain = p.pict->copy();
+        Filler().FillNew4(sx, sy, 0x00AA00, colour::white, *plain, *p.mask, *p.paper, 3);
 
-    void texturedWritesOneInFour_data()
-    {
-        QTest::addColumn<unsigned>("seed");
-        QTest::addColumn<int>("w");
-        QTest::addColumn<int>("h");
-        QTest::addColumn<double>("minShare");
-        QTest::addColumn<double>("maxShare");
-        // In a one-row corridor every pixel is offered one write: a quarter come out coloured.
-        QTest::newRow("row, seed 1") << 1u << 4002 << 3 << 0.23 << 0.27;
-        QTest::newRow("row, seed 99") << 99u << 4002 << 3 << 0.23 << 0.27;
-        // In an open square the pixels left white stay open to later entries, which offer
-        // them more writes, so more of the region comes out coloured - but never all of it.
-        QTest::newRow("square, seed 1") << 1u << 202 << 202 << 0.4 << 0.9;
-        QTest::newRow("square, seed 12345") << 12345u << 202 << 202 << 0.4 << 0.9;
-    }
-    void texturedWritesOneInFour()
-    {
-        QFETCH(unsigned, seed);
-        QFETCH(int, w);
-        QFETCH(int, h);
-        QFETCH(double, minShare);
-        QFETCH(double, maxShare);
         struct Run {
             PicturePtr pict;
             int calls = 0;
-            int accepted = 0;
+            int stackAfter = -1;
         };
         auto run = [&](unsigned s) {
-            auto art = Picture::create(w, h);
-            Filler().MakeBorder(*art);
-            Page p = page(*art);
             Run r;
             std::mt19937 gen(s);
             Filler f([&](int low, int high) {
                 ++r.calls;
-                if (low != 0 || high != 3)
-                    qFatal("textured draws 0..3");
-                const int v = std::uniform_int_distribution<int>(low, high)(gen);
-                r.accepted += v == 0;
-                return v;
+                return fixed >= 0 ? std::clamp(fixed, low, high) : std::uniform_int_distribution<int>(low, high)(gen);
             });
             f.iFillMode = 2;
-            f.FillNew4(w / 2, h / 2, 0x00AA00, colour::white, *p.pict, *p.mask, *p.paper, 3);
-            r.pict = p.pict;
+            r.pict = p.pict->copy();
+            f.FillNew4(sx, sy, 0x00AA00, colour::white, *r.pict, *p.mask, *p.paper, 3);
+            r.stackAfter = f.mFillStackPtr;
             return r;
         };
-        const Run a = run(seed);
-        int written = 0;
-        for (int y = 1; y < h - 1; ++y)
-            for (int x = 1; x < w - 1; ++x)
-                written += at(*a.pict, x, y) == 0x00AA00;
-        const double share = double(written) / ((w - 2) * (h - 2));
-        QVERIFY2(share > minShare && share < maxShare, qPrintable(QString::number(share)));
-        QVERIFY(written <= a.accepted); // a refused write changes nothing
-        QVERIFY(std::abs(a.accepted * 4.0 / a.calls - 1.0) < 0.1);
-        const Run again = run(seed);
-        QCOMPARE(again.pict->image(), a.pict->image());
-        QCOMPARE(again.calls, a.calls);
-        QVERIFY(run(seed + 1).pict->image() != a.pict->image());
+        const Run a = run(1);
+        QCOMPARE(a.calls, 1);
+        QCOMPARE(a.stackAfter, 0);
+        int speckled = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const Colour now = at(*a.pict, x, y);
+                if (now == at(*p.pict, x, y))
+                    continue;
+                // Every changed pixel is one the plain fill colours, with its colour.
+                QVERIFY2(now == at(*plain, x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                ++speckled;
+            }
+        QVERIFY(speckled > best / 2 && speckled < best);
+        QCOMPARE(run(1).pict->image(), a.pict->image());
+        if (fixed < 0)
+            QVERIFY(run(2).pict->image() != a.pict->image());
     }
 
-    void texturedRefusedWritesChangeNothing()
+    void texturedSpeckleKeepsItsDensity_data()
     {
-        Page p = page(QStringList{"######", "#....#", "#.gg.#", "######"});
-        int calls = 0;
-        Filler f([&](int, int) {
-            ++calls;
-            return 1;
-        });
-        f.iFillMode = 2;
-        f.FillNew4(1, 1, 0xFF0000, colour::white, *p.pict, *p.mask, *p.paper, 3);
-        QCOMPARE(text(*p.pict), (QStringList{"######", "#....#", "#.gg.#", "######"}));
-        QVERIFY(calls > 8);
-        QCOMPARE(f.mFillStackPtr, 0);
+        QTest::addColumn<unsigned>("seed");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        // The earlier textured fill offered each write with a chance of one in four, and
+        // every entry crossing a pixel left white offered it again: across wide regions
+        // 68 % of the open pixels (1 - (3/4)^4) and 50-57 % of the line pixels it reached
+        // came out coloured. Each pixel is now decided once, with those chances.
+        QTest::newRow("drawn page, seed 1") << 1u << 1200 << 800;
+        QTest::newRow("drawn page, seed 7") << 7u << 1200 << 800;
+        QTest::newRow("drawn page, seed 12345") << 12345u << 900 << 700;
+    }
+    void texturedSpeckleKeepsItsDensity()
+    {
+        QFETCH(unsigned, seed);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        const Picture art(lineart::draw(w, h, seed));
+        const Page p = page(art);
+        Filler().MakeBorder(*p.mask);
+        const PicturePtr plain = p.pict->copy();
+        const PicturePtr speckled = p.pict->copy();
+        std::mt19937 gen(seed);
+        Filler plainFill;
+        Filler textured([&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(gen); });
+        textured.iFillMode = 2;
+        // Fill every region of the page on both sides.
+        const Colour fill = 0x3399FF;
+        for (int y = 1; y < h - 1; y += 3)
+            for (int x = 1; x < w - 1; x += 3)
+                if (at(*p.mask, x, y) == colour::white && at(*plain, x, y) == colour::white) {
+                    plainFill.FillNew4(x, y, fill, colour::white, *plain, *p.mask, *p.paper, 3);
+                    textured.FillNew4(x, y, fill, colour::white, *speckled, *p.mask, *p.paper, 3);
+                }
+        long long open = 0, openHit = 0, line = 0, lineHit = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Colour target = at(*plain, x, y);
+                if (target == at(*p.pict, x, y))
+                    continue; // not written, or written with the colour it had
+                const bool hit = at(*speckled, x, y) == target;
+                QVERIFY(hit || at(*speckled, x, y) == at(*p.pict, x, y));
+                if (at(*p.mask, x, y) == colour::white) {
+                    ++open;
+                    openHit += hit;
+                } else {
+                    ++line;
+                    lineHit += hit;
+                }
+            }
+        QVERIFY(open > 100000 && line > 2000);
+        const double openShare = double(openHit) / double(open);
+        const double lineShare = double(lineHit) / double(line);
+        QVERIFY2(std::abs(openShare - 0.684) < 0.015, qPrintable(QString::number(openShare)));
+        QVERIFY2(lineShare > 0.50 && lineShare < 0.60, qPrintable(QString::number(lineShare)));
     }
 
     void overrideWritesEverything_data()

@@ -181,7 +181,7 @@ private:
                                                         .arg(firstMissed.x())
                                                         .arg(firstMissed.y())));
             if (mode == 2 && area >= 1000) {
-                // One write in four is offered a pixel again and again; far more than a
+                // Each pixel is coloured by chance (about two in three): far more than a
                 // quarter but never all of the region comes out coloured, in every part of it.
                 QVERIFY2(written > area / 4 && written < area, qPrintable(where + QString::number(double(written) / area)));
                 QCOMPARE(speckledRows, wideRows);

@@ -389,6 +389,20 @@ private slots:
         for (int y = 0; y < std::min(pict.height(), paper.height()); ++y)
             for (int x = std::min(mask.width(), pict.width()) + 4; x < std::min(pict.width(), paper.width()); ++x)
                 QCOMPARE(at(*p, x, y), colour::white);
+        // The textured fill speckles only what the plain fill wrote, and ends as well.
+        auto speckled = Picture::create(pict.width(), pict.height());
+        Filler textured([](int, int) { return 42; });
+        textured.iFillMode = 2;
+        textured.FillNew4(1, 1, 0xFF0000, colour::white, *speckled, *m, *pp, 3);
+        QCOMPARE(textured.mFillStackPtr, 0);
+        int coloured = 0;
+        for (int y = 0; y < pict.height(); ++y)
+            for (int x = 0; x < pict.width(); ++x)
+                if (at(*speckled, x, y) != colour::white) {
+                    QCOMPARE(at(*speckled, x, y), at(*p, x, y));
+                    ++coloured;
+                }
+        QVERIFY(coloured > 0);
         p->fill(colour::white);
         f.Paint(30, 20, 0x00FF00, *p, *m, 15);
         for (int y = 0; y < pict.height(); ++y)
