@@ -71,6 +71,23 @@ QStringList ListLangs()
     return joined.split(QLatin1Char('|'));
 }
 
+namespace {
+// Appends the lines of one items text, split at its line ends.
+void appendLines(QStringList& lines, QStringView items)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = items.indexOf(QLatin1Char('\n'), from);
+        if (end < 0) {
+            lines.append(items.sliced(from).toString());
+            return;
+        }
+        lines.append(items.sliced(from, end - from).toString());
+        from = end + 1;
+    }
+}
+} // namespace
+
 void LoadLang(const QString& requested)
 {
     const QString name = languageFile::withoutFirstStar(requested);
@@ -78,35 +95,45 @@ void LoadLang(const QString& requested)
     if (file.isEmpty() || !QFile::exists(file))
         return;
 
+    // The files are cut as views of their whole text: a long file is held once, not
+    // once per step.
     const QString text = languageFile::read(file);
     if (auto v = languageFile::version(text))
         langVersion = *v;
-    QString programItems;
+    QStringView programItems;
     bool found = false;
-    if (auto group = languageFile::findGroup(text, name)) {
+    if (auto group = languageFile::findGroupView(text, name)) {
         found = true;
         strLangShort = languageFile::languageCode(*group);
         if (auto source = languageFile::translationSource(*group))
             langTransSource = *source;
-        programItems = languageFile::items(*group);
+        programItems = languageFile::itemsView(*group);
     } else {
         strLangShort.clear();
     }
 
-    QString sharedItems;
+    QString sharedText;
+    QStringView sharedItems;
     const QString shared = sharedLanguageFile();
     if (!shared.isEmpty() && QFile::exists(shared)) {
-        const QString sharedText = languageFile::read(shared);
+        sharedText = languageFile::read(shared);
         if (auto v = languageFile::version(sharedText))
             langVersionGlobal = *v;
-        if (auto group = languageFile::findGroup(sharedText, name)) {
+        if (auto group = languageFile::findGroupView(sharedText, name)) {
             found = true;
-            sharedItems = languageFile::items(*group);
+            sharedItems = languageFile::itemsView(*group);
         }
     }
 
-    if (found)
-        aLangData = (programItems + QLatin1Char('\n') + sharedItems).split(QLatin1Char('\n'));
+    if (!found)
+        return;
+    // The program file's items, a line end, the shared file's items, split at line ends.
+    QStringList lines;
+    lines.reserve(programItems.count(QLatin1Char('\n')) + sharedItems.count(QLatin1Char('\n')) + 2);
+    appendLines(lines, programItems);
+    appendLines(lines, sharedItems);
+    aLangData = std::move(lines);
+    indexLanguageLines();
 }
 
 } // namespace modLanguages
