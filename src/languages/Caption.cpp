@@ -28,6 +28,8 @@ CaptionIndex& index()
     return i;
 }
 
+CaptionCounts s_counts;
+
 // FNV-1a over the key's code points folded as QString's case-insensitive compare folds them.
 quint32 foldedHash(QStringView key)
 {
@@ -56,6 +58,7 @@ bool builtFrom(const QStringList& source, const QStringList& lines)
 void build(const QStringList& lines)
 {
     CaptionIndex& ix = index();
+    ++s_counts.indexBuilds;
     ix.source = lines;
     quint32 capacity = 16;
     while (capacity < quint32(lines.size()) * 2 && capacity < (1u << 30))
@@ -93,6 +96,7 @@ const QString* lineOf(const QString& key)
         if (slot.line < 0)
             return nullptr;
         if (slot.hash == h) {
+            ++s_counts.linesCompared;
             const QString& line = ix.source.at(slot.line);
             if (languageFile::itemKey(line).compare(key, Qt::CaseInsensitive) == 0)
                 return &line;
@@ -101,6 +105,11 @@ const QString* lineOf(const QString& key)
 }
 
 } // namespace
+
+const CaptionCounts& captionCounts()
+{
+    return s_counts;
+}
 
 void indexLanguageLines()
 {

@@ -40,6 +40,12 @@ QString getCaption(const QString& key);
 // Indexes aLangData by key for getCaption. LoadLang does it; a lookup after any other
 // change to the lines does it again first.
 void indexLanguageLines();
+// Work done for lookups in this process: indexes built, loaded lines compared with a key.
+struct CaptionCounts {
+    qint64 indexBuilds = 0;
+    qint64 linesCompared = 0;
+};
+const CaptionCounts& captionCounts();
 void translateForm(Window* window, const QString& prefix);
 
 // Language files in the program folder.
