@@ -130,6 +130,11 @@ class Handler(BaseHTTPRequestHandler):
             self.send(302, b'moved', headers)
         elif name == 'status':
             self.send(int(parts[1]), lang_file('status', '9.9'), {'Location': base + '/text/never'})
+        elif name == 'askproxy':
+            # An origin that answers as a proxy would: 401 or 407 asking for credentials.
+            code = int(parts[1])
+            self.send(code, b'origin says %d' % code,
+                      {'Proxy-Authenticate': 'Basic realm="origin"', 'WWW-Authenticate': 'Basic realm="origin"'})
         elif name == 'slowheader':
             time.sleep(float(parts[1]))
             self.send(200, b'late')
