@@ -135,6 +135,10 @@ class Handler(BaseHTTPRequestHandler):
             code = int(parts[1])
             self.send(code, b'origin says %d' % code,
                       {'Proxy-Authenticate': 'Basic realm="origin"', 'WWW-Authenticate': 'Basic realm="origin"'})
+        elif name == 'silent':
+            # Takes the request and never answers within the given seconds.
+            time.sleep(float(parts[1]))
+            self.close_connection = True
         elif name == 'slowheader':
             time.sleep(float(parts[1]))
             self.send(200, b'late')
