@@ -30,20 +30,23 @@ CaptionIndex& index()
 
 CaptionCounts s_counts;
 
-// FNV-1a over the key's code points folded as QString's case-insensitive compare folds them.
+// FNV-1a over the key's code points folded as QString's case-insensitive compare folds
+// them; letters of plain ASCII, the usual keys, take a short way.
 quint32 foldedHash(QStringView key)
 {
     quint32 h = 2166136261u;
     const qsizetype n = key.size();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = key[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && key[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), key[++i].unicode());
-        c = QChar::toCaseFolded(c);
-        for (int shift = 0; shift < 32; shift += 8) {
-            h ^= (c >> shift) & 0xffu;
-            h *= 16777619u;
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && key[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), key[++i].unicode());
+            c = QChar::toCaseFolded(c);
         }
+        h = (h ^ c) * 16777619u;
     }
     return h;
 }

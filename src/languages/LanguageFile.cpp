@@ -8,17 +8,29 @@ namespace languageFile {
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 
+// A view's text: UTF-16 as it is, or UTF-8 bytes decoded.
+QString decoded(QStringView v)
+{
+    return v.toString();
+}
+QString decoded(QLatin1String v)
+{
+    return QString::fromUtf8(v.data(), v.size());
+}
+
 // Text after the opening tag up to the next "<" or ">".
-QString valueAfter(QStringView text, qsizetype tagEnd)
+template <class View>
+QString valueAfter(View text, qsizetype tagEnd)
 {
     qsizetype end = tagEnd;
     while (end < text.size() && text[end] != QLatin1Char('<') && text[end] != QLatin1Char('>'))
         ++end;
-    return text.mid(tagEnd, end - tagEnd).toString();
+    return decoded(text.mid(tagEnd, end - tagEnd));
 }
 
 // The value after the first open tag, when the text also holds the closing tag.
-std::optional<QString> taggedValue(QStringView text, QLatin1String open, QLatin1String close)
+template <class View>
+std::optional<QString> taggedValue(View text, QLatin1String open, QLatin1String close)
 {
     const qsizetype at = text.indexOf(open, 0, CI);
     if (at < 0 || !text.contains(close, CI))
@@ -26,13 +38,15 @@ std::optional<QString> taggedValue(QStringView text, QLatin1String open, QLatin1
     return valueAfter(text, at + open.size());
 }
 
+template <class View>
 struct Group {
-    QStringView text;
-    std::optional<QStringView> name;
+    View text;
+    std::optional<View> name;
 };
 
 // Text between the first open tag and the first close tag after it.
-std::optional<QStringView> betweenView(QStringView text, QLatin1String open, QLatin1String close)
+template <class View>
+std::optional<View> betweenView(View text, QLatin1String open, QLatin1String close)
 {
     const qsizetype start = text.indexOf(open, 0, CI);
     if (start < 0)
@@ -46,8 +60,9 @@ std::optional<QStringView> betweenView(QStringView text, QLatin1String open, QLa
 
 // Walks the groups in file order; stops at the first one for which visit returns true,
 // or at a group with no closing tag. Groups are views into the text: nothing is copied.
-template <class Visit>
-void scanGroups(QStringView text, Visit visit)
+// The tags are plain ASCII, so UTF-8 bytes are searched as they are, without decoding.
+template <class View, class Visit>
+void scanGroups(View text, Visit visit)
 {
     const QLatin1String open("<LANGUAGE_GROUP");
     const QLatin1String close("</LANGUAGE_GROUP>");
@@ -59,13 +74,18 @@ void scanGroups(QStringView text, Visit visit)
         const qsizetype end = text.indexOf(close, start, CI);
         if (end < 0)
             return;
-        Group g;
+        Group<View> g;
         g.text = text.mid(start, end - start);
         g.name = betweenView(g.text, QLatin1String("<LANGUAGE_NAME>"), QLatin1String("</LANGUAGE_NAME>"));
         pos = end + close.size();
         if (visit(g))
             return;
     }
+}
+
+QLatin1String bytesView(const QByteArray& bytes)
+{
+    return QLatin1String(bytes.constData(), bytes.size());
 }
 } // namespace
 
@@ -106,7 +126,7 @@ QString languageCode(QStringView groupText)
 std::optional<QStringView> findGroupView(QStringView text, const QString& name)
 {
     std::optional<QStringView> found;
-    scanGroups(text, [&](const Group& g) {
+    scanGroups(text, [&](const Group<QStringView>& g) {
         if (g.name && g.name->compare(name, CI) == 0) {
             found = g.text;
             return true;
@@ -126,7 +146,7 @@ std::optional<QString> findGroup(const QString& text, const QString& name)
 QList<QStringView> groupViews(QStringView text)
 {
     QList<QStringView> groups;
-    scanGroups(text, [&](const Group& g) {
+    scanGroups(text, [&](const Group<QStringView>& g) {
         groups << g.text;
         return false;
     });
@@ -136,11 +156,65 @@ QList<QStringView> groupViews(QStringView text)
 QStringList groupNames(const QString& text)
 {
     QStringList names;
-    scanGroups(text, [&](const Group& g) {
+    scanGroups(QStringView(text), [&](const Group<QStringView>& g) {
         names << (g.name ? g.name->toString() : QString());
         return false;
     });
     return names;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::optional<QString> versionUtf8(const QByteArray& bytes)
+{
+    return taggedValue(bytesView(bytes), QLatin1String("<LOCALIZATION_FILE_VERSION>"),
+                       QLatin1String("</LOCALIZATION_FILE_VERSION>"));
+}
+
+QStringList groupNamesUtf8(const QByteArray& bytes)
+{
+    QStringList names;
+    scanGroups(bytesView(bytes), [&](const Group<QLatin1String>& g) {
+        names << (g.name ? decoded(*g.name) : QString());
+        return false;
+    });
+    return names;
+}
+
+std::optional<QLatin1String> findGroupUtf8(const QByteArray& bytes, const QString& name)
+{
+    std::optional<QLatin1String> found;
+    scanGroups(bytesView(bytes), [&](const Group<QLatin1String>& g) {
+        if (g.name && decoded(*g.name).compare(name, CI) == 0) {
+            found = g.text;
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+QString languageCodeUtf8(QLatin1String group)
+{
+    // The code is cut from at most 99 characters after "xml:lang=": a few hundred bytes
+    // hold them in any encoding.
+    const qsizetype at = group.indexOf(QLatin1String("xml:lang="), 0, CI);
+    return at < 0 ? QString() : languageCode(decoded(group.mid(at, 400)));
+}
+
+std::optional<QString> translationSourceUtf8(QLatin1String group)
+{
+    return taggedValue(group, QLatin1String("<TRANSLATION_SOURCE>"), QLatin1String("</TRANSLATION_SOURCE>"));
+}
+
+QLatin1String itemsUtf8(QLatin1String group)
+{
+    return betweenView(group, QLatin1String("<TRANSLATION_ITEMS>"), QLatin1String("</TRANSLATION_ITEMS>"))
+        .value_or(QLatin1String());
 }
 
 std::optional<QString> translationSource(QStringView groupText)

@@ -35,6 +35,15 @@ QStringView itemsView(QStringView groupText);
 QStringView itemKey(QStringView line);
 // The text of one item of a line, when the line's key is that key (letter case ignored).
 std::optional<QString> itemText(const QString& line, const QString& key);
+// The same readers over a file's UTF-8 bytes: the tags are ASCII, so only what is returned
+// is decoded. Groups and items are views into the bytes.
+QByteArray readBytes(const QString& path);
+std::optional<QString> versionUtf8(const QByteArray& bytes);
+QStringList groupNamesUtf8(const QByteArray& bytes);
+std::optional<QLatin1String> findGroupUtf8(const QByteArray& bytes, const QString& name);
+QString languageCodeUtf8(QLatin1String group);
+std::optional<QString> translationSourceUtf8(QLatin1String group);
+QLatin1String itemsUtf8(QLatin1String group);
 // Removes the first "*".
 QString withoutFirstStar(QString name);
 

@@ -57,7 +57,7 @@ QStringList ListLangs()
         languageFile::writeWhole(file, resourceText);
 
     const QStringList names = (!file.isEmpty() && QFile::exists(file))
-        ? languageFile::groupNames(languageFile::read(file))
+        ? languageFile::groupNamesUtf8(languageFile::readBytes(file))
         : builtInLanguageNames();
 
     // Joined at "|" and split again; a doubled "|" (an empty name between two) collapses.
@@ -72,17 +72,16 @@ QStringList ListLangs()
 }
 
 namespace {
-// Appends the lines of one items text, split at its line ends.
-void appendLines(QStringList& lines, QStringView items)
+// Appends the lines of one items text, split at its line ends, each decoded on its own.
+void appendLines(QStringList& lines, QLatin1String items)
 {
     qsizetype from = 0;
     for (;;) {
         const qsizetype end = items.indexOf(QLatin1Char('\n'), from);
-        if (end < 0) {
-            lines.append(items.sliced(from).toString());
+        const qsizetype to = end < 0 ? items.size() : end;
+        lines.append(QString::fromUtf8(items.data() + from, to - from));
+        if (end < 0)
             return;
-        }
-        lines.append(items.sliced(from, end - from).toString());
         from = end + 1;
     }
 }
@@ -95,33 +94,33 @@ void LoadLang(const QString& requested)
     if (file.isEmpty() || !QFile::exists(file))
         return;
 
-    // The files are cut as views of their whole text: a long file is held once, not
-    // once per step.
-    const QString text = languageFile::read(file);
-    if (auto v = languageFile::version(text))
+    // The files are cut as UTF-8 bytes and only the lines kept are decoded: a long file is
+    // neither decoded whole nor copied step by step.
+    const QByteArray bytes = languageFile::readBytes(file);
+    if (auto v = languageFile::versionUtf8(bytes))
         langVersion = *v;
-    QStringView programItems;
+    QLatin1String programItems;
     bool found = false;
-    if (auto group = languageFile::findGroupView(text, name)) {
+    if (auto group = languageFile::findGroupUtf8(bytes, name)) {
         found = true;
-        strLangShort = languageFile::languageCode(*group);
-        if (auto source = languageFile::translationSource(*group))
+        strLangShort = languageFile::languageCodeUtf8(*group);
+        if (auto source = languageFile::translationSourceUtf8(*group))
             langTransSource = *source;
-        programItems = languageFile::itemsView(*group);
+        programItems = languageFile::itemsUtf8(*group);
     } else {
         strLangShort.clear();
     }
 
-    QString sharedText;
-    QStringView sharedItems;
+    QByteArray sharedBytes;
+    QLatin1String sharedItems;
     const QString shared = sharedLanguageFile();
     if (!shared.isEmpty() && QFile::exists(shared)) {
-        sharedText = languageFile::read(shared);
-        if (auto v = languageFile::version(sharedText))
+        sharedBytes = languageFile::readBytes(shared);
+        if (auto v = languageFile::versionUtf8(sharedBytes))
             langVersionGlobal = *v;
-        if (auto group = languageFile::findGroupView(sharedText, name)) {
+        if (auto group = languageFile::findGroupUtf8(sharedBytes, name)) {
             found = true;
-            sharedItems = languageFile::itemsView(*group);
+            sharedItems = languageFile::itemsUtf8(*group);
         }
     }
 
