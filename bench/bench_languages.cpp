@@ -44,9 +44,10 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The shipped program language file with two million short items of its own in front of
-// the French items, where a walk from the top meets them last.
-QByteArray twoMillionLineFile()
+// The shipped program language file with two million lines of its own in front of the
+// French items, where a walk from the top meets them last: distinct items (about 36 MB),
+// or, short: lines of three characters, a file of the size a download could have had.
+QByteArray twoMillionLineFile(bool shortLines)
 {
     QByteArray file = readAll(sourceResourcesFolder() + QStringLiteral("/Localization.txt"));
     const QByteArray marker = "<LANGUAGE_NAME>" + kFrench.toUtf8() + "</LANGUAGE_NAME>";
@@ -55,6 +56,10 @@ QByteArray twoMillionLineFile()
     QByteArray junk;
     junk.reserve(kJunkLines * 16);
     for (int i = 0; i < kJunkLines; ++i) {
+        if (shortLines) {
+            junk += "\n<" + QByteArray(1, char('a' + i % 26)) + ">";
+            continue;
+        }
         const QByteArray key = "J" + QByteArray::number(i, 36);
         junk += "\n<" + key + ">x</" + key + ">";
     }
@@ -71,10 +76,11 @@ struct Setup {
     QString shared() const { return dir.filePath(QStringLiteral("shared")); }
     QString programFolder() const { return userData() + QStringLiteral("/Tintabel"); }
 
-    // big: the language files come from the program folder (download mode), the program
-    // file being the two-million-line one; otherwise the shipped resource texts are used.
-    explicit Setup(bool big)
+    // kind 1 and 2: the language files come from the program folder (download mode), the
+    // program file being a two-million-line one; kind 0: the shipped resource texts.
+    explicit Setup(int kind)
     {
+        const bool big = kind != 0;
         QDir().mkpath(resources());
         QDir().mkpath(programFolder());
         QDir().mkpath(shared());
@@ -87,7 +93,7 @@ struct Setup {
         if (big) {
             QFile out(programFolder() + QStringLiteral("/Localization.xml"));
             if (out.open(QIODevice::WriteOnly))
-                out.write(twoMillionLineFile());
+                out.write(twoMillionLineFile(kind == 2));
             QFile::copy(shipped.filePath(QStringLiteral("LocalizationGlobal.txt")),
                         programFolder() + QStringLiteral("/LocalizationGlobal.xml"));
         }
@@ -104,21 +110,26 @@ struct Setup {
     }
 };
 
-Setup& setup(bool big)
+Setup& setup(int kind)
 {
-    static std::unique_ptr<Setup> cases[2];
-    auto& c = cases[big ? 1 : 0];
+    static std::unique_ptr<Setup> cases[3];
+    auto& c = cases[kind];
     if (!c)
-        c = std::make_unique<Setup>(big);
+        c = std::make_unique<Setup>(kind);
     return *c;
+}
+
+std::string label(int kind)
+{
+    return kind == 0 ? "shipped" : kind == 1 ? "two million item lines, 36 MB" : "two million short lines, 8 MB";
 }
 
 // In-process cases run on these services, pointed at one case's folders.
 TestServices* g_services = nullptr;
 
-void useCase(bool big)
+void useCase(int kind)
 {
-    Setup& s = setup(big);
+    Setup& s = setup(kind);
     g_services->resources = s.resources();
     g_services->userData = s.userData();
     g_services->sharedData = s.shared();
@@ -128,8 +139,9 @@ void useCase(bool big)
 // Loading the language as a start does: the list, then the chosen language's lines.
 void BM_LoadLanguage(benchmark::State& state)
 {
-    const bool big = state.range(0) == 1;
-    useCase(big);
+    const int kind = int(state.range(0));
+    const bool big = kind != 0;
+    useCase(kind);
     for (auto _ : state) {
         // At a start no earlier list is freed.
         state.PauseTiming();
@@ -144,14 +156,15 @@ void BM_LoadLanguage(benchmark::State& state)
         modLanguages::LoadLang(kFrench);
     }
     state.counters["lines"] = double(modLanguages::aLangData.size());
-    state.SetLabel(big ? "two million lines" : "shipped");
+    state.SetLabel(label(kind));
 }
 
 // Translating the open main window into the loaded language.
 void BM_TranslateMainWindow(benchmark::State& state)
 {
-    const bool big = state.range(0) == 1;
-    useCase(big);
+    const int kind = int(state.range(0));
+    const bool big = kind != 0;
+    useCase(kind);
     if (!big)
         modLanguages::aLangList = modLanguages::ListLangs();
     modLanguages::LoadLang(kFrench);
@@ -166,7 +179,7 @@ void BM_TranslateMainWindow(benchmark::State& state)
     state.counters["lines"] = double(modLanguages::aLangData.size());
     state.counters["lines_compared_per_translation"] =
         double(modLanguages::captionCounts().linesCompared - comparedBefore) / double(std::max<qint64>(1, lookups));
-    state.SetLabel(big ? "two million lines" : "shipped");
+    state.SetLabel(label(kind));
 }
 
 // Opening the help window until its page is shown, with the shipped help. Then the
@@ -175,7 +188,7 @@ void BM_TranslateMainWindow(benchmark::State& state)
 void BM_OpenHelp(benchmark::State& state)
 {
     const bool largest = state.range(0) == 1;
-    useCase(false);
+    useCase(0);
     modLanguages::strLang = kFrench;
     if (largest) {
         QString help;
@@ -218,8 +231,8 @@ void BM_OpenHelp(benchmark::State& state)
 // waited for.
 void BM_StartToFirstPaint(benchmark::State& state)
 {
-    const bool big = state.range(0) == 1;
-    Setup& s = setup(big);
+    const int kind = int(state.range(0));
+    Setup& s = setup(kind);
     const auto startOnce = [&]() -> double {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -246,7 +259,7 @@ void BM_StartToFirstPaint(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
     }
-    state.SetLabel(QStringLiteral("%1, %2").arg(big ? "two million lines" : "shipped", QGuiApplication::platformName()).toStdString());
+    state.SetLabel(label(kind) + ", " + QGuiApplication::platformName().toStdString());
 }
 
 // The real services, with the resources and shared data of the case's folder.
@@ -322,10 +335,10 @@ int startChild(int argc, char** argv)
 
 } // namespace
 
-BENCHMARK(BM_LoadLanguage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_TranslateMainWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLanguage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TranslateMainWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHelp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_StartToFirstPaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv)
 {
