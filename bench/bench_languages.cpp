@@ -233,6 +233,7 @@ void BM_StartToFirstPaint(benchmark::State& state)
 {
     const int kind = int(state.range(0));
     Setup& s = setup(kind);
+    QByteArray failure;
     const auto startOnce = [&]() -> double {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -242,19 +243,22 @@ void BM_StartToFirstPaint(benchmark::State& state)
         child.setArguments({QStringLiteral("--start-child"), s.resources(), s.shared()});
         const qint64 started = monotonicNs();
         child.start();
-        if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            failure = "the program did not start (exit " + QByteArray::number(child.exitCode()) + "): "
+                + child.readAllStandardError().right(300);
             return -1;
+        }
         const qint64 painted = child.readAllStandardOutput().trimmed().toLongLong();
         return double(painted - started) / 1e9;
     };
     if (startOnce() < 0) { // the first start also installs the default books
-        state.SkipWithError("the program did not start");
+        state.SkipWithError(failure.constData());
         return;
     }
     for (auto _ : state) {
         const double seconds = startOnce();
         if (seconds < 0) {
-            state.SkipWithError("the program did not start");
+            state.SkipWithError(failure.constData());
             return;
         }
         state.SetIterationTime(seconds);
@@ -317,9 +321,18 @@ private:
     bool m_seen = false;
 };
 
+// What src/main.cpp does before the run: the main window's hooks, where the program has them.
+template <class Main>
+void installMainWindowHooks()
+{
+    if constexpr (requires { Main::installHooks(); })
+        Main::installHooks();
+}
+
 int startChild(int argc, char** argv)
 {
     App app(argc, argv);
+    installMainWindowHooks<frmMain>();
     platform::setServices(std::make_unique<StartServices>(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])));
     FirstPaint watcher;
     app.installEventFilter(&watcher);
