@@ -8,17 +8,29 @@ namespace languageFile {
 namespace {
 constexpr auto CI = Qt::CaseInsensitive;
 
+// A view's text: UTF-16 as it is, or UTF-8 bytes decoded.
+QString decoded(QStringView v)
+{
+    return v.toString();
+}
+QString decoded(QLatin1String v)
+{
+    return QString::fromUtf8(v.data(), v.size());
+}
+
 // Text after the opening tag up to the next "<" or ">".
-QString valueAfter(const QString& text, qsizetype tagEnd)
+template <class View>
+QString valueAfter(View text, qsizetype tagEnd)
 {
     qsizetype end = tagEnd;
     while (end < text.size() && text[end] != QLatin1Char('<') && text[end] != QLatin1Char('>'))
         ++end;
-    return text.mid(tagEnd, end - tagEnd);
+    return decoded(text.mid(tagEnd, end - tagEnd));
 }
 
 // The value after the first open tag, when the text also holds the closing tag.
-std::optional<QString> taggedValue(const QString& text, QLatin1String open, QLatin1String close)
+template <class View>
+std::optional<QString> taggedValue(View text, QLatin1String open, QLatin1String close)
 {
     const qsizetype at = text.indexOf(open, 0, CI);
     if (at < 0 || !text.contains(close, CI))
@@ -26,8 +38,15 @@ std::optional<QString> taggedValue(const QString& text, QLatin1String open, QLat
     return valueAfter(text, at + open.size());
 }
 
+template <class View>
+struct Group {
+    View text;
+    std::optional<View> name;
+};
+
 // Text between the first open tag and the first close tag after it.
-std::optional<QString> between(const QString& text, QLatin1String open, QLatin1String close)
+template <class View>
+std::optional<View> betweenView(View text, QLatin1String open, QLatin1String close)
 {
     const qsizetype start = text.indexOf(open, 0, CI);
     if (start < 0)
@@ -39,15 +58,11 @@ std::optional<QString> between(const QString& text, QLatin1String open, QLatin1S
     return text.mid(from, end - from);
 }
 
-struct Group {
-    QString text;
-    std::optional<QString> name;
-};
-
 // Walks the groups in file order; stops at the first one for which visit returns true,
-// or at a group with no closing tag.
-template <class Visit>
-void scanGroups(const QString& text, Visit visit)
+// or at a group with no closing tag. Groups are views into the text: nothing is copied.
+// The tags are plain ASCII, so UTF-8 bytes are searched as they are, without decoding.
+template <class View, class Visit>
+void scanGroups(View text, Visit visit)
 {
     const QLatin1String open("<LANGUAGE_GROUP");
     const QLatin1String close("</LANGUAGE_GROUP>");
@@ -59,13 +74,18 @@ void scanGroups(const QString& text, Visit visit)
         const qsizetype end = text.indexOf(close, start, CI);
         if (end < 0)
             return;
-        Group g;
+        Group<View> g;
         g.text = text.mid(start, end - start);
-        g.name = between(g.text, QLatin1String("<LANGUAGE_NAME>"), QLatin1String("</LANGUAGE_NAME>"));
+        g.name = betweenView(g.text, QLatin1String("<LANGUAGE_NAME>"), QLatin1String("</LANGUAGE_NAME>"));
         pos = end + close.size();
         if (visit(g))
             return;
     }
+}
+
+QLatin1String bytesView(const QByteArray& bytes)
+{
+    return QLatin1String(bytes.constData(), bytes.size());
 }
 } // namespace
 
@@ -87,12 +107,12 @@ std::optional<QString> version(const QString& text)
     return taggedValue(text, QLatin1String("<LOCALIZATION_FILE_VERSION>"), QLatin1String("</LOCALIZATION_FILE_VERSION>"));
 }
 
-QString languageCode(const QString& groupText)
+QString languageCode(QStringView groupText)
 {
     const qsizetype at = groupText.indexOf(QLatin1String("xml:lang="), 0, CI);
     if (at < 0)
         return {};
-    QString part = groupText.mid(at, 99);
+    QString part = groupText.mid(at, 99).toString();
     const qsizetype gt = part.indexOf(QLatin1Char('>'));
     if (gt >= 0)
         part.truncate(gt + 1);
@@ -103,10 +123,10 @@ QString languageCode(const QString& groupText)
     return part;
 }
 
-std::optional<QString> findGroup(const QString& text, const QString& name)
+std::optional<QStringView> findGroupView(QStringView text, const QString& name)
 {
-    std::optional<QString> found;
-    scanGroups(text, [&](const Group& g) {
+    std::optional<QStringView> found;
+    scanGroups(text, [&](const Group<QStringView>& g) {
         if (g.name && g.name->compare(name, CI) == 0) {
             found = g.text;
             return true;
@@ -116,38 +136,120 @@ std::optional<QString> findGroup(const QString& text, const QString& name)
     return found;
 }
 
+std::optional<QString> findGroup(const QString& text, const QString& name)
+{
+    if (auto group = findGroupView(text, name))
+        return group->toString();
+    return std::nullopt;
+}
+
+QList<QStringView> groupViews(QStringView text)
+{
+    QList<QStringView> groups;
+    scanGroups(text, [&](const Group<QStringView>& g) {
+        groups << g.text;
+        return false;
+    });
+    return groups;
+}
+
 QStringList groupNames(const QString& text)
 {
     QStringList names;
-    scanGroups(text, [&](const Group& g) {
-        names << g.name.value_or(QString());
+    scanGroups(QStringView(text), [&](const Group<QStringView>& g) {
+        names << (g.name ? g.name->toString() : QString());
         return false;
     });
     return names;
 }
 
-std::optional<QString> translationSource(const QString& groupText)
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::optional<QString> versionUtf8(const QByteArray& bytes)
+{
+    return taggedValue(bytesView(bytes), QLatin1String("<LOCALIZATION_FILE_VERSION>"),
+                       QLatin1String("</LOCALIZATION_FILE_VERSION>"));
+}
+
+QStringList groupNamesUtf8(const QByteArray& bytes)
+{
+    QStringList names;
+    scanGroups(bytesView(bytes), [&](const Group<QLatin1String>& g) {
+        names << (g.name ? decoded(*g.name) : QString());
+        return false;
+    });
+    return names;
+}
+
+std::optional<QLatin1String> findGroupUtf8(const QByteArray& bytes, const QString& name)
+{
+    std::optional<QLatin1String> found;
+    scanGroups(bytesView(bytes), [&](const Group<QLatin1String>& g) {
+        if (g.name && decoded(*g.name).compare(name, CI) == 0) {
+            found = g.text;
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+QString languageCodeUtf8(QLatin1String group)
+{
+    // The code is cut from at most 99 characters after "xml:lang=": a few hundred bytes
+    // hold them in any encoding.
+    const qsizetype at = group.indexOf(QLatin1String("xml:lang="), 0, CI);
+    return at < 0 ? QString() : languageCode(decoded(group.mid(at, 400)));
+}
+
+std::optional<QString> translationSourceUtf8(QLatin1String group)
+{
+    return taggedValue(group, QLatin1String("<TRANSLATION_SOURCE>"), QLatin1String("</TRANSLATION_SOURCE>"));
+}
+
+QLatin1String itemsUtf8(QLatin1String group)
+{
+    return betweenView(group, QLatin1String("<TRANSLATION_ITEMS>"), QLatin1String("</TRANSLATION_ITEMS>"))
+        .value_or(QLatin1String());
+}
+
+std::optional<QString> translationSource(QStringView groupText)
 {
     return taggedValue(groupText, QLatin1String("<TRANSLATION_SOURCE>"), QLatin1String("</TRANSLATION_SOURCE>"));
 }
 
 QString items(const QString& groupText)
 {
-    return between(groupText, QLatin1String("<TRANSLATION_ITEMS>"), QLatin1String("</TRANSLATION_ITEMS>"))
-        .value_or(QString());
+    return itemsView(groupText).toString();
+}
+
+QStringView itemsView(QStringView groupText)
+{
+    return betweenView(groupText, QLatin1String("<TRANSLATION_ITEMS>"), QLatin1String("</TRANSLATION_ITEMS>"))
+        .value_or(QStringView());
+}
+
+QStringView itemKey(QStringView line)
+{
+    if (line.isEmpty())
+        return {};
+    const qsizetype gt = line.indexOf(QLatin1Char('>'));
+    const QStringView head = gt < 0 ? line : line.left(gt);
+    if (head.size() <= 2)
+        return {};
+    const qsizetype lt = head.indexOf(QLatin1Char('<'));
+    // Not null even when empty, so that "<<>" still names the empty key.
+    return lt < 0 ? head : head.sliced(lt + 1);
 }
 
 std::optional<QString> itemText(const QString& line, const QString& key)
 {
-    if (line.isEmpty())
-        return std::nullopt;
-    const qsizetype gt = line.indexOf(QLatin1Char('>'));
-    const QString head = gt < 0 ? line : line.left(gt);
-    if (head.size() <= 2)
-        return std::nullopt;
-    const qsizetype lt = head.indexOf(QLatin1Char('<'));
-    const QString lineKey = lt < 0 ? head : head.mid(lt + 1);
-    if (lineKey.compare(key, CI) != 0)
+    const QStringView lineKey = itemKey(line);
+    if (lineKey.isNull() || lineKey.compare(key, CI) != 0)
         return std::nullopt;
     const QString open = QLatin1Char('<') + key + QLatin1Char('>');
     const QString close = QLatin1String("</") + key + QLatin1Char('>');

@@ -57,7 +57,7 @@ QStringList ListLangs()
         languageFile::writeWhole(file, resourceText);
 
     const QStringList names = (!file.isEmpty() && QFile::exists(file))
-        ? languageFile::groupNames(languageFile::read(file))
+        ? languageFile::groupNamesUtf8(languageFile::readBytes(file))
         : builtInLanguageNames();
 
     // Joined at "|" and split again; a doubled "|" (an empty name between two) collapses.
@@ -71,6 +71,22 @@ QStringList ListLangs()
     return joined.split(QLatin1Char('|'));
 }
 
+namespace {
+// Appends the lines of one items text, split at its line ends, each decoded on its own.
+void appendLines(QStringList& lines, QLatin1String items)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = items.indexOf(QLatin1Char('\n'), from);
+        const qsizetype to = end < 0 ? items.size() : end;
+        lines.append(QString::fromUtf8(items.data() + from, to - from));
+        if (end < 0)
+            return;
+        from = end + 1;
+    }
+}
+} // namespace
+
 void LoadLang(const QString& requested)
 {
     const QString name = languageFile::withoutFirstStar(requested);
@@ -78,35 +94,45 @@ void LoadLang(const QString& requested)
     if (file.isEmpty() || !QFile::exists(file))
         return;
 
-    const QString text = languageFile::read(file);
-    if (auto v = languageFile::version(text))
+    // The files are cut as UTF-8 bytes and only the lines kept are decoded: a long file is
+    // neither decoded whole nor copied step by step.
+    const QByteArray bytes = languageFile::readBytes(file);
+    if (auto v = languageFile::versionUtf8(bytes))
         langVersion = *v;
-    QString programItems;
+    QLatin1String programItems;
     bool found = false;
-    if (auto group = languageFile::findGroup(text, name)) {
+    if (auto group = languageFile::findGroupUtf8(bytes, name)) {
         found = true;
-        strLangShort = languageFile::languageCode(*group);
-        if (auto source = languageFile::translationSource(*group))
+        strLangShort = languageFile::languageCodeUtf8(*group);
+        if (auto source = languageFile::translationSourceUtf8(*group))
             langTransSource = *source;
-        programItems = languageFile::items(*group);
+        programItems = languageFile::itemsUtf8(*group);
     } else {
         strLangShort.clear();
     }
 
-    QString sharedItems;
+    QByteArray sharedBytes;
+    QLatin1String sharedItems;
     const QString shared = sharedLanguageFile();
     if (!shared.isEmpty() && QFile::exists(shared)) {
-        const QString sharedText = languageFile::read(shared);
-        if (auto v = languageFile::version(sharedText))
+        sharedBytes = languageFile::readBytes(shared);
+        if (auto v = languageFile::versionUtf8(sharedBytes))
             langVersionGlobal = *v;
-        if (auto group = languageFile::findGroup(sharedText, name)) {
+        if (auto group = languageFile::findGroupUtf8(sharedBytes, name)) {
             found = true;
-            sharedItems = languageFile::items(*group);
+            sharedItems = languageFile::itemsUtf8(*group);
         }
     }
 
-    if (found)
-        aLangData = (programItems + QLatin1Char('\n') + sharedItems).split(QLatin1Char('\n'));
+    if (!found)
+        return;
+    // The program file's items, a line end, the shared file's items, split at line ends.
+    QStringList lines;
+    lines.reserve(programItems.count(QLatin1Char('\n')) + sharedItems.count(QLatin1Char('\n')) + 2);
+    appendLines(lines, programItems);
+    appendLines(lines, sharedItems);
+    aLangData = std::move(lines);
+    indexLanguageLines();
 }
 
 } // namespace modLanguages

@@ -39,6 +39,7 @@ void resetState()
     bChoseLang = false;
     frmCalling = nullptr;
     frmCallingName.clear();
+    resetHelpPages();
 }
 
 } // namespace modLanguages

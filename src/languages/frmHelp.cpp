@@ -76,18 +76,48 @@ void frmHelp::eventOpen()
     } else if (strLang.compare(defaultLanguageName(), Qt::CaseInsensitive) == 0) {
         LoadHelpLocal();
         openHelpFile();
-    } else if (platform::services().okCancel(getCaption(QStringLiteral("MSG_HELPDL"))) && DownloadLanguageHelp()) {
-        LoadHelp(strLang);
-        translateForm(this, prefix);
-        openHelpFile();
+    } else if (platform::services().okCancel(getCaption(QStringLiteral("MSG_HELPDL")))) {
+        switch (downloadHelpFile()) {
+        case DownloadResult::Written:
+            LoadHelp(strLang);
+            translateForm(this, prefix);
+            openHelpFile();
+            break;
+        case DownloadResult::Refused:
+            // A help file too large to show is not kept; the English help is.
+            useEnglishHelp();
+            translateForm(this, prefix);
+            openHelpFile();
+            break;
+        case DownloadResult::Failed:
+            break;
+        }
     }
+}
+
+void frmHelp::languageChanged(const QString& name)
+{
+    using namespace modLanguages;
+    // The same sources as at opening, for the language just loaded; nothing is asked.
+    if (!resources::Localization().isEmpty()) {
+        LoadHelpLocalNew(name);
+    } else {
+        const QString help = helpFile();
+        if (!help.isEmpty() && QFile::exists(help))
+            LoadHelp(name);
+        else
+            useEnglishHelp();
+    }
+    setWindowTitle(QStringLiteral("Help"));
+    translateForm(this, QStringLiteral("FRMHELP"));
+    openHelpFile();
 }
 
 void frmHelp::openHelpFile()
 {
     const QString folder = modUsefulFunctions::getProgramFolder();
     const QString page = QDir(folder).filePath(QStringLiteral("temphelp.html"));
-    const QByteArray bytes = modLanguages::strHelpFile.toUtf8();
+    const QByteArray bytes = modLanguages::helpPage().toUtf8();
     languageFile::writeWhole(page, bytes);
     QFile written(page);
     HTMLViewer1->setHtml(written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString::fromUtf8(bytes));

@@ -24,6 +24,8 @@ public:
 
     void eventOpen();
     void openHelpFile();
+    // The language window loaded another language: the page and title follow it.
+    void languageChanged(const QString& name);
 
     HelpView* HTMLViewer1;
     QString fTempHelp;

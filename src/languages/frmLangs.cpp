@@ -1,6 +1,7 @@
 #include "languages/frmLangs.h"
 
 #include "languages/LanguageFile.h"
+#include "languages/frmHelp.h"
 #include "app/frmStartup.h"
 #include "app/ProgramHooks.h"
 #include "app/modQuorlan.h"
@@ -115,6 +116,8 @@ void frmLangs::cmbLang_Change()
         modLanguages::createLanguageFiles();
     modLanguages::LoadLang(name);
     modLanguages::LoadHelp(name);
+    if (frmHelp* help = frmHelp::existing())
+        help->languageChanged(name);
     modLanguages::translateForm(this, QStringLiteral("FRMLANGS"));
     lblSource->setText(sourceText());
     const QString& caller = modLanguages::frmCallingName;

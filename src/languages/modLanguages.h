@@ -37,6 +37,15 @@ void myMsgBox(const QString& name);
 // Text of a key: the loaded translation, else the built-in message; placeholders filled,
 // trimmed, first letter upper case; "" when known nowhere.
 QString getCaption(const QString& key);
+// Indexes aLangData by key for getCaption. LoadLang does it; a lookup after any other
+// change to the lines does it again first.
+void indexLanguageLines();
+// Work done for lookups in this process: indexes built, loaded lines compared with a key.
+struct CaptionCounts {
+    qint64 indexBuilds = 0;
+    qint64 linesCompared = 0;
+};
+const CaptionCounts& captionCounts();
 void translateForm(Window* window, const QString& prefix);
 
 // Language files in the program folder.
@@ -64,9 +73,34 @@ void downloadLanguageFilesAsked(const QString& current);
 // The address that asks the service for the newest program language file's version.
 QString versionCheckAddress();
 
-// Help pages.
+// How a download ended: written, failed, or refused as a file out of bounds.
+enum class DownloadResult { Written, Failed, Refused };
+DownloadResult downloadHelpFile(); // DownloadLanguageHelp, telling a refusal apart
+
+// Help pages, each built at most once per text in a run. LoadHelp, which runs at every
+// start and language switch, leaves its page to be built when it is first wanted; the
+// two others, which only the help window calls, build it at once. helpPage() is the page
+// (and strHelpFile after it).
 void LoadHelp(const QString& name);
 void LoadHelpLocal();
 void LoadHelpLocalNew(const QString& name);
+const QString& helpPage();
+// The English help shipped with the program, for a help text that cannot be shown.
+void useEnglishHelp();
+// A help page may hold this many sections and bytes at most; a help file with a larger
+// page for any of its languages is a bad download, and English help is shown instead.
+constexpr int kMaxHelpSections = 1000;
+constexpr qsizetype kMaxHelpPageBytes = 2 * 1024 * 1024;
+bool helpFileWithinBounds(const QString& fileText);
+// Work done building help pages in this run.
+struct HelpBuildCounts {
+    qint64 pages = 0;
+    qint64 sections = 0;
+};
+const HelpBuildCounts& helpBuildCounts();
+void resetHelpPages();
+
+// A language file holding more lines than this is a bad download.
+constexpr qsizetype kMaxLanguageFileLines = 100000;
 
 } // namespace modLanguages

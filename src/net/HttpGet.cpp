@@ -32,10 +32,18 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     const size_t n = size * count;
     const QByteArray line(data, qsizetype(n));
     // Each status line starts a new set of headers (a proxy's answer comes first).
-    if (line.startsWith("HTTP/"))
+    const QByteArray lower = line.toLower();
+    if (line.startsWith("HTTP/")) {
         t->reply->location.clear();
-    else if (line.size() > 9 && line.left(9).toLower() == "location:")
+        t->reply->via = false;
+        t->reply->proxyAuthenticate = false;
+    } else if (lower.startsWith("location:")) {
         t->reply->location = line.mid(9).trimmed();
+    } else if (lower.startsWith("via:")) {
+        t->reply->via = true;
+    } else if (lower.startsWith("proxy-authenticate:")) {
+        t->reply->proxyAuthenticate = true;
+    }
     return n;
 }
 

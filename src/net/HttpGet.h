@@ -24,6 +24,8 @@ struct HttpReply {
     long connectCode = 0;   // the proxy's answer to a tunnel request
     QByteArray body;
     QByteArray location;    // the reply's "Location" header, trimmed
+    bool via = false;               // the reply names a proxy that passed it on
+    bool proxyAuthenticate = false; // the reply asks for proxy credentials
 };
 
 // One GET, no redirect followed, no authentication answered. The connection must be made

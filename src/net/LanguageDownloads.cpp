@@ -23,18 +23,37 @@ QString serviceAddress(const QString& page, int document, const QString& key, co
         + QLatin1Char('&') + key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(version));
 }
 
-// Only a complete 200 reply holding a language file replaces the old file, at once.
-bool downloadOne(const QString& path, int document, const QString& version)
+enum class FileKind { Language, Help };
+
+// Lines of a reply, whatever its line ends.
+qsizetype lineCount(const QByteArray& body)
+{
+    return body.count('\n') + body.count('\r') - body.count("\r\n") + 1;
+}
+
+// Only a complete 200 reply holding a language file within bounds replaces the old file,
+// at once.
+DownloadResult downloadOne(const QString& path, int document, const QString& version, FileKind kind)
 {
     if (modUsefulFunctions::getProgramFolder().isEmpty() || path.isEmpty())
-        return false;
+        return DownloadResult::Failed;
     if (document == 0)
-        return languageFile::writeWhole(path, QByteArray(" "));
+        return languageFile::writeWhole(path, QByteArray(" ")) ? DownloadResult::Written : DownloadResult::Failed;
     const modUsefulFunctions::WebReply reply = modUsefulFunctions::fetchURL(
         serviceAddress(QStringLiteral("view.asp"), document, QStringLiteral("version"), version), nullptr, 30);
     if (!reply.ok || !reply.body.toLower().contains("<?xml"))
-        return false;
-    return languageFile::writeWhole(path, reply.body.trimmed());
+        return DownloadResult::Failed;
+    const QByteArray file = reply.body.trimmed();
+    if (lineCount(file) > kMaxLanguageFileLines)
+        return DownloadResult::Refused;
+    if (kind == FileKind::Help && !helpFileWithinBounds(QString::fromUtf8(file)))
+        return DownloadResult::Refused;
+    return languageFile::writeWhole(path, file) ? DownloadResult::Written : DownloadResult::Failed;
+}
+
+bool written(DownloadResult result)
+{
+    return result == DownloadResult::Written;
 }
 
 } // namespace
@@ -47,17 +66,22 @@ QString versionCheckAddress()
 
 bool downloadLanguageShared()
 {
-    return downloadOne(sharedLanguageFile(), kSharedDocument, langVersionGlobal);
+    return written(downloadOne(sharedLanguageFile(), kSharedDocument, langVersionGlobal, FileKind::Language));
 }
 
 bool DownloadLanguageLocal()
 {
-    return downloadOne(programLanguageFile(), modProgramSpecific::vantrelLanguageID, langVersion);
+    return written(downloadOne(programLanguageFile(), modProgramSpecific::vantrelLanguageID, langVersion, FileKind::Language));
+}
+
+DownloadResult downloadHelpFile()
+{
+    return downloadOne(helpFile(), modProgramSpecific::vantrelLanguageHelpID, helpVersion, FileKind::Help);
 }
 
 bool DownloadLanguageHelp()
 {
-    return downloadOne(helpFile(), modProgramSpecific::vantrelLanguageHelpID, helpVersion);
+    return written(downloadHelpFile());
 }
 
 bool downloadLanguageFiles()

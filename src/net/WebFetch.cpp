@@ -83,6 +83,20 @@ PicturePtr decodePicture(const QByteArray& body)
     return Picture::fromImage(platform::decodePicture(body, limits).image);
 }
 
+// Whether the proxy itself refused the request for want of valid credentials: a 401 or 407
+// as its answer to a tunnel request, or a plain reply of its own. A reply the proxy passed
+// on from the origin carries its Via header and has any Proxy-Authenticate removed, and a
+// refusal from the origin, through a proxy or not, is no proxy prompt.
+bool proxyRefused(const net::HttpReply& reply, bool throughProxy)
+{
+    if (!throughProxy)
+        return false;
+    const auto refusal = [](long code) { return code == 401 || code == 407; };
+    if (refusal(reply.connectCode))
+        return true;
+    return reply.connectCode == 0 && refusal(reply.status) && (reply.proxyAuthenticate || !reply.via);
+}
+
 Outcome fetchLevel(QString address, const Level& level, int redirects)
 {
     if (!level.picture)
@@ -112,7 +126,7 @@ Outcome fetchLevel(QString address, const Level& level, int redirects)
     } else {
         const auto timeout = std::chrono::milliseconds(qint64(level.timeout) * 1000);
         const net::HttpReply reply = net::httpGet(address.toUtf8(), proxy, timeout, level.deadline, level.maxBytes);
-        if (reply.status == 407 || reply.connectCode == 407) {
+        if (proxyRefused(reply, !proxy.server.isEmpty())) {
             platform::services().messageBox(modLanguages::getCaption(QStringLiteral("MSG_CONNECTION03")));
             out.text = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION04"));
             logged = out.text;

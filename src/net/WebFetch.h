@@ -27,7 +27,8 @@ struct WebReply {
 
 // The body of a GET of the address (blanks sent as "%20"), following up to ten redirects,
 // or an error text: "Connection Error", or the too-many / infinite redirect messages, or
-// the authentication message after a 407. The log area, when given, gets the fetch's log.
+// the authentication message when the proxy refuses the credentials (401 or 407 from the
+// proxy itself). The log area, when given, gets the fetch's log.
 // The whole call takes at most about twice the time-out.
 WebReply fetchURL(const QString& address, QPlainTextEdit* log, int timeoutSeconds);
 QString getURLSource(const QString& address, QPlainTextEdit* log, int redirects, int timeoutSeconds);

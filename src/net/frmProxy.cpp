@@ -7,6 +7,7 @@
 #include "languages/frmHelp.h"
 #include "languages/modLanguages.h"
 #include "net/WebFetch.h"
+#include "platform/Services.h"
 #include "platform/Widgets.h"
 
 #include <QCheckBox>
@@ -208,9 +209,29 @@ void frmProxy::txtPort_KeyUp()
     modQuorlan::savePrefsData(QStringLiteral("iProxyPort"), txtPort->text());
 }
 
+const QString& frmProxy::userNameRefused()
+{
+    static const QString text = QStringLiteral(
+        "A proxy user name cannot contain a colon (\":\"). Please type the user name without it.");
+    return text;
+}
+
+bool frmProxy::storeUser()
+{
+    // Basic credentials are the user name, ":" and the password: a colon in the name would
+    // move part of it into the password.
+    if (txtUser->text().contains(QLatin1Char(':'))) {
+        txtUser->setText(modQuorlan::getPrefsData(QStringLiteral("sProxyUser"), QString()).remove(QLatin1Char(':')));
+        platform::services().messageBox(userNameRefused());
+        return false;
+    }
+    modQuorlan::savePrefsData(QStringLiteral("sProxyUser"), txtUser->text());
+    return true;
+}
+
 void frmProxy::txtUser_KeyUp()
 {
-    modQuorlan::savePrefsData(QStringLiteral("sProxyUser"), txtUser->text());
+    storeUser();
 }
 
 void frmProxy::txtPass_KeyUp()
@@ -225,8 +246,22 @@ void frmProxy::saveProxy()
     txtServer_KeyUp();
     txtPort_KeyUp();
     chkAuth_Action();
-    txtUser_KeyUp();
+    storeUser();
     txtPass_KeyUp();
+}
+
+bool frmProxy::answerEditMenu(const QString& item)
+{
+    if (!HTMLViewer1->hasFocus())
+        return false;
+    // A read-only viewer: Cut, Paste and Delete have nothing to change.
+    if (item == QLatin1String("EditCopy"))
+        HTMLViewer1->copy();
+    else if (item == QLatin1String("EditSelectAll"))
+        HTMLViewer1->selectAll();
+    else if (item != QLatin1String("EditCut") && item != QLatin1String("EditPaste") && item != QLatin1String("EditClear"))
+        return false;
+    return true;
 }
 
 void frmProxy::cmdGO_Action()

@@ -44,6 +44,11 @@ public:
     void txtPass_KeyUp();
     void cmdGO_Action();
     void saveProxy();
+    // The Edit menu items EditCut, EditCopy, EditPaste, EditClear and EditSelectAll while
+    // HTMLViewer1 has the focus: true when the viewer answered the item.
+    bool answerEditMenu(const QString& item);
+    // The message shown when a user name with ":" is refused.
+    static const QString& userNameRefused();
 
     QGroupBox* grpProxy;
     std::map<int, QRadioButton*> rbProxy; // indexes 0, 1 and 3
@@ -71,5 +76,7 @@ protected:
 
 private:
     void stepPort(int by);
+    // Stores the user name unless it holds ":", which is refused with a message.
+    bool storeUser();
     static inline QPointer<frmProxy> s_instance;
 };

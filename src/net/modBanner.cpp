@@ -14,6 +14,7 @@
 namespace modBanner {
 
 std::vector<std::shared_ptr<clsBanner>> bannerArray;
+std::vector<bool> bannerFailed;
 int bannerIndex = 0;
 bool bannerShuffle = false;
 bool bannerRotate = false;
@@ -25,6 +26,7 @@ int iOrigLeft = 0;
 void resetState()
 {
     bannerArray.clear();
+    bannerFailed.clear();
     bannerIndex = 0;
     bannerShuffle = false;
     bannerRotate = false;
@@ -36,71 +38,88 @@ void resetState()
 
 namespace {
 
-bool is(const QString& text, const char* word)
+bool is(QStringView text, const char* word)
 {
     return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-int side(const QString& value)
+int side(QStringView value)
 {
-    return std::clamp(modUsefulFunctions::cInt(value), 0, kMaxSide);
+    return std::clamp(modUsefulFunctions::cInt(value.toString()), 0, kMaxSide);
 }
 
 // Each pair of a record as key and value; text after a second "=" is dropped and a
 // pair without "=" is no pair.
 template <class Apply>
-void readPairs(const QString& record, Apply apply)
+void readPairs(QStringView record, Apply apply)
 {
-    for (const QString& pair : record.split(QLatin1Char(','))) {
-        if (!pair.contains(QLatin1Char('=')))
-            continue;
-        apply(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1, 1));
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype comma = record.indexOf(QLatin1Char(','), from);
+        const QStringView pair = record.mid(from, (comma < 0 ? record.size() : comma) - from);
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            const QStringView rest = pair.sliced(eq + 1);
+            const qsizetype eq2 = rest.indexOf(QLatin1Char('='));
+            apply(pair.left(eq), eq2 < 0 ? rest : rest.left(eq2));
+        }
+        if (comma < 0)
+            return;
+        from = comma + 1;
     }
 }
 
-void applySetting(const QString& rawKey, const QString& value)
+void applySetting(QStringView rawKey, QStringView value)
 {
-    const QString key = rawKey.trimmed();
+    const QStringView key = rawKey.trimmed();
     if (is(key, "shuffle"))
         bannerShuffle = is(value, "true");
     else if (is(key, "rotate"))
         bannerRotate = is(value, "true");
     else if (is(key, "rotateseconds"))
-        bannerRotateSeconds = modUsefulFunctions::cInt(value);
-    else if (is(key, "count"))
-        bannerArray.resize(size_t(std::clamp(modUsefulFunctions::cInt(value), 0, kMaxSlots)));
+        bannerRotateSeconds = modUsefulFunctions::cInt(value.toString());
+    else if (is(key, "count")) {
+        bannerArray.resize(size_t(std::clamp(modUsefulFunctions::cInt(value.toString()), 0, kMaxSlots)));
+        bannerFailed.resize(bannerArray.size());
+    }
 }
 
-void applyBannerKey(clsBanner& banner, const QString& key, const QString& value)
+void applyBannerKey(clsBanner& banner, QStringView key, QStringView value)
 {
     if (is(key, "imageurl"))
-        banner.ImageURL = value;
+        banner.ImageURL = value.toString();
     else if (is(key, "linkurl"))
-        banner.LinkURL = value;
+        banner.LinkURL = value.toString();
     else if (is(key, "height"))
         banner.Height = side(value);
     else if (is(key, "width"))
         banner.Width = side(value);
     else if (is(key, "valign"))
-        banner.vAlign = value;
+        banner.vAlign = value.toString();
     else if (is(key, "halign"))
-        banner.hAlign = value;
+        banner.hAlign = value.toString();
 }
 
 void store(std::shared_ptr<clsBanner> banner)
 {
     if (bannerIndex < 0 || bannerIndex >= kMaxSlots)
         return;
-    if (int(bannerArray.size()) <= bannerIndex)
+    if (int(bannerArray.size()) <= bannerIndex) {
         bannerArray.resize(size_t(bannerIndex) + 1);
+        bannerFailed.resize(bannerArray.size());
+    }
     bannerArray[size_t(bannerIndex)] = std::move(banner);
     ++bannerIndex;
 }
 
 void shuffle()
 {
-    for (int i = int(bannerArray.size()) - 1; i > 0; --i)
-        std::swap(bannerArray[size_t(i)], bannerArray[size_t(platform::services().randomInt(0, i))]);
+    bannerFailed.resize(bannerArray.size());
+    for (int i = int(bannerArray.size()) - 1; i > 0; --i) {
+        const auto j = size_t(platform::services().randomInt(0, i));
+        std::swap(bannerArray[size_t(i)], bannerArray[j]);
+        std::vector<bool>::swap(bannerFailed[size_t(i)], bannerFailed[j]);
+    }
 }
 
 const clsBanner* shownBanner()
@@ -110,13 +129,14 @@ const clsBanner* shownBanner()
     return bannerArray[size_t(bannerIndex)].get();
 }
 
-// The first slot from `from` on, wrapping, that holds a banner; -1 when none does.
+// The first slot from `from` on, wrapping, that holds a banner whose picture has not
+// failed in this run; -1 when none does.
 int filledSlotFrom(int from)
 {
     const int n = int(bannerArray.size());
     for (int step = 0; step < n; ++step) {
         const int i = (from + step) % n;
-        if (bannerArray[size_t(i)])
+        if (bannerArray[size_t(i)] && !(size_t(i) < bannerFailed.size() && bannerFailed[size_t(i)]))
             return i;
     }
     return -1;
@@ -124,26 +144,35 @@ int filledSlotFrom(int from)
 
 } // namespace
 
-bool parseBannerList(QString reply)
+bool parseBannerList(const QString& reply)
 {
-    reply.remove(QLatin1Char('\r'));
-    reply.remove(QLatin1Char('\n'));
     if (!reply.contains(QLatin1Char('|')))
         return false;
-    const QStringList records = reply.split(QLatin1Char('|'));
-    for (int i = 0; i < records.size(); ++i) {
-        const QString& record = records[i];
-        if (!record.contains(QLatin1Char(',')))
-            continue;
-        if (i == 0) {
-            readPairs(record, applySetting);
-        } else {
-            auto banner = std::make_shared<clsBanner>();
-            readPairs(record, [&](const QString& key, const QString& value) { applyBannerKey(*banner, key, value); });
-            store(std::move(banner));
+    // One pass over the reply, a record at a time; only a record that is read is copied,
+    // without its line ends, so the list costs little more than the reply itself.
+    QString record;
+    qsizetype from = 0;
+    for (int i = 0;; ++i) {
+        const qsizetype bar = reply.indexOf(QLatin1Char('|'), from);
+        const QStringView raw = QStringView(reply).mid(from, (bar < 0 ? reply.size() : bar) - from);
+        // Past the last slot a banner record would be dropped: it is not read at all.
+        if (raw.contains(QLatin1Char(',')) && (i == 0 || bannerIndex < kMaxSlots)) {
+            record.clear();
+            for (const QChar c : raw)
+                if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+                    record.append(c);
+            if (i == 0) {
+                readPairs(record, applySetting);
+            } else {
+                auto banner = std::make_shared<clsBanner>();
+                readPairs(record, [&](QStringView key, QStringView value) { applyBannerKey(*banner, key, value); });
+                store(std::move(banner));
+            }
         }
+        if (bar < 0)
+            return true;
+        from = bar + 1;
     }
-    return true;
 }
 
 bool getBannerData()
@@ -213,7 +242,14 @@ void loadBanner(const BannerControls& c)
     if (!banner || !c.image)
         return;
     sizeBanner(c);
-    c.image->setImage(modUsefulFunctions::getPictureSource(banner->ImageURL, nullptr, 0, 5));
+    PicturePtr picture = modUsefulFunctions::getPictureSource(banner->ImageURL, nullptr, 0, 5);
+    // A picture that failed is not asked for again in this run: the rotation passes its
+    // slot over, so a dead picture server costs one time-out per slot.
+    if (!picture) {
+        bannerFailed.resize(std::max(bannerFailed.size(), bannerArray.size()));
+        bannerFailed[size_t(bannerIndex)] = true;
+    }
+    c.image->setImage(std::move(picture));
     c.image->setVisible(true);
 }
 

@@ -37,6 +37,8 @@ constexpr int kMaxSide = 4096;
 
 // Empty slots (from "count") hold null.
 extern std::vector<std::shared_ptr<clsBanner>> bannerArray;
+// Per slot: its picture failed in this run, so the rotation passes it over.
+extern std::vector<bool> bannerFailed;
 extern int bannerIndex;
 extern bool bannerShuffle;
 extern bool bannerRotate;
@@ -57,18 +59,19 @@ struct BannerControls {
 };
 
 // Reads a banner list reply into the state; false when it holds no "|".
-bool parseBannerList(QString reply);
+bool parseBannerList(const QString& reply);
 // Fetches and reads the list from vantrelBannerURL; false when there is none.
 bool getBannerData();
 // Places imgBanner for the banner shown and shrinks the frame beside it.
 void sizeBanner(const BannerControls& controls);
-// Shows the banner at bannerIndex with its picture; an empty slot changes nothing.
+// Shows the banner at bannerIndex with its picture; an empty slot changes nothing. A
+// picture that fails marks its slot as failed.
 void loadBanner(const BannerControls& controls);
 
 // Stage 6 of the main window's open sequence; true when a banner is shown.
 bool startBanners(const BannerControls& controls, QTimer* timBanner);
-// One timer tick: every bannerRotateSeconds ticks the next banner; skipped while a
-// fetch is on its way.
+// One timer tick: every bannerRotateSeconds ticks the next banner, passing over empty
+// and failed slots; skipped while a fetch is on its way.
 void handleTimBanner(const BannerControls& controls);
 // A press on the banner: its link opens in the browser when it is a web address.
 void handleBannerMousedown();

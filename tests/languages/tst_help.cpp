@@ -105,15 +105,70 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, name);
         ScopedTestServices s;
-        // A loaded translation never changes the contents heading.
-        aLangData = {"<MSG_TOC>Inhalt</MSG_TOC>"};
+        // The contents heading comes from the loaded translation where it has one.
+        aLangData = {"<MSG_TOC>inhalt</MSG_TOC>"};
         strHelpFile = "PREVIOUS";
         QDir().mkpath(kit::programFolder(*s));
         if (file != kNone)
             QVERIFY(kit::writeFile(helpFile(), file.toUtf8()));
         LoadHelp(name);
-        QTEST(strHelpFile, "page");
+        // As at a start: the page is not built until it is wanted.
+        QCOMPARE(helpBuildCounts().pages, 0);
         QTEST(helpVersion, "version");
+        QFETCH(QString, page);
+        page.replace(kToc, "<H1>Inhalt</H1>");
+        QCOMPARE(helpPage(), page);
+        QCOMPARE(strHelpFile, page);
+        // Asked again, the same page is not built again.
+        const qint64 built = helpBuildCounts().pages;
+        QVERIFY(built <= 1);
+        LoadHelp(name);
+        QCOMPARE(helpPage(), page);
+        QCOMPARE(helpBuildCounts().pages, built);
+    }
+
+    // A help text whose page would be too large is never built whole: the English help
+    // is shown instead, and the work stops at the bound.
+    void boundedPages_data()
+    {
+        QTest::addColumn<int>("sections");
+        QTest::addColumn<int>("titleLength");
+        QTest::addColumn<int>("padding"); // characters of plain text after the sections
+        QTest::addColumn<bool>("built");
+        QTest::newRow("1000 sections") << 1000 << 8 << 0 << true;
+        QTest::newRow("1001 sections") << 1001 << 8 << 0 << false;
+        QTest::newRow("many headings, 9 MiB") << 1024 * 1024 << 0 << 0 << false;
+        QTest::newRow("just under 2 MiB") << 0 << 0 << 2 * 1024 * 1024 - 300 << true;
+        QTest::newRow("text over 2 MiB") << 0 << 0 << 2 * 1024 * 1024 + 10 << false;
+        // Each title stands three times in the page: 700 x 3 x 1000 is past 2 MiB.
+        QTest::newRow("long titles past 2 MiB") << 1000 << 700 << 0 << false;
+    }
+    void boundedPages()
+    {
+        QFETCH(int, sections);
+        QFETCH(int, titleLength);
+        QFETCH(int, padding);
+        QFETCH(bool, built);
+        ScopedTestServices s;
+        QDir().mkpath(kit::programFolder(*s));
+        QString help = "<APP_HELP_HTML>Intro";
+        const QString title(titleLength, QChar('t'));
+        for (int i = 0; i < sections; ++i)
+            help += "<h1>" + title + "</h1>";
+        help += QString(padding, QChar('p')) + "</APP_HELP_HTML>";
+        QVERIFY(kit::writeFile(helpFile(), kit::file("2", helpGroup("de", kGerman, {help})).toUtf8()));
+
+        LoadHelp(kGerman);
+        const QString page = helpPage();
+        QCOMPARE(page.startsWith(kHead + wrapped("")), sections == 0 && built);
+        QCOMPARE(page == kResourcePage, !built);
+        QVERIFY(page.toUtf8().size() <= kMaxHelpPageBytes);
+        if (built)
+            QCOMPARE(page.count("<a name='"), sections);
+        QVERIFY(helpBuildCounts().sections <= kMaxHelpSections);
+        QCOMPARE(helpBuildCounts().pages, 1);
+        // The help file itself is left as it is.
+        QVERIFY(QFile::exists(helpFile()));
     }
 
     // English help comes from the resources folder only: a HelpEN.xml in the working folder

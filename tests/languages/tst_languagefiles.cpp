@@ -330,6 +330,51 @@ private slots:
         QCOMPARE(getCaption("MSG_BUCKET"), QString("Bucket"));
     }
 
+    // A language file of many lines is indexed once when it is loaded; each lookup then
+    // compares the key with about one line, wherever the item stands in the file.
+    void manyLinesLookedUpByKey_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::newRow("shipped size") << 600;
+        QTest::newRow("300,000 lines") << 300000;
+    }
+    void manyLinesLookedUpByKey()
+    {
+        QFETCH(int, lines);
+        ScopedTestServices s;
+        QDir().mkpath(kit::programFolder(*s));
+        const QString de = "German - Deutsch";
+        QStringList items;
+        items.reserve(lines + 3);
+        for (int i = 0; i < lines; ++i)
+            items << QString("<K%1>x</K%1>").arg(i, 0, 36);
+        // At the end, where a walk from the top finds them last; the first of a key wins,
+        // whatever its letter case.
+        items << "<MSG_MUTE>Stumm</MSG_MUTE>" << "<msg_mute>Leise</msg_mute>" << "<FRMÄ_Ü>Groß</FRMÄ_Ü>";
+        QVERIFY(kit::writeFile(programLanguageFile(), kit::file("1", kit::group("de", de, "", items)).toUtf8()));
+        const CaptionCounts before = captionCounts();
+        LoadLang(de);
+        QCOMPARE(captionCounts().indexBuilds, before.indexBuilds + 1);
+
+        const qint64 compared = captionCounts().linesCompared;
+        QCOMPARE(getCaption("msg_Mute"), QString("Stumm"));
+        QCOMPARE(getCaption("frmä_ü"), QString("Groß"));
+        QCOMPARE(getCaption(QString("K%1").arg(lines / 2, 0, 36)), QString("X"));
+        QCOMPARE(getCaption("MSG_BUCKET"), QString("Bucket"));
+        for (int i = 0; i < 113; ++i)
+            getCaption(QString("FRMMAIN_control%1").arg(i));
+        QVERIFY2(captionCounts().linesCompared - compared <= 4, qPrintable(QString::number(captionCounts().linesCompared - compared)));
+        QCOMPARE(captionCounts().indexBuilds, before.indexBuilds + 1);
+
+        // Lines set by other means are indexed again at the next lookup.
+        aLangData = QStringList{"<MSG_MUTE>Ruhe</MSG_MUTE>"};
+        QCOMPARE(getCaption("MSG_MUTE"), QString("Ruhe"));
+        aLangData.prepend("<MSG_MUTE>Still</MSG_MUTE>");
+        QCOMPARE(getCaption("MSG_MUTE"), QString("Still"));
+        aLangData.clear();
+        QCOMPARE(getCaption("MSG_MUTE"), QString("Mute"));
+    }
+
     void staleVersionDeletesWithoutResources_data()
     {
         QTest::addColumn<QString>("stored"); // kNone: absent

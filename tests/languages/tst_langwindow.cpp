@@ -6,6 +6,7 @@
 #include "app/frmSplash.h"
 #include "app/frmStartup.h"
 #include "app/modQuorlan.h"
+#include "languages/frmHelp.h"
 #include "languages/frmLangs.h"
 #include "platform/Widgets.h"
 
@@ -27,7 +28,8 @@ const QString kProgram = kit::file(
                       "<FRMLANGS_cmdOK>Gut</FRMLANGS_cmdOK>", "<FRMLANGS_txtProgramName>Malprogramm</FRMLANGS_txtProgramName>",
                       "<FRMLANGS_lblSource>Quelle</FRMLANGS_lblSource>",
                       "<MSG_TRANSSOURCE>Übersetzung</MSG_TRANSSOURCE>", "<MSG_COMPUTER>maschine</MSG_COMPUTER>",
-                      "<FRMTEST_CAPTION>Testfenster</FRMTEST_CAPTION>", "<FRMTEST_cmdGo>Los</FRMTEST_cmdGo>"})
+                      "<FRMTEST_CAPTION>Testfenster</FRMTEST_CAPTION>", "<FRMTEST_cmdGo>Los</FRMTEST_cmdGo>",
+                      "<FRMHELP_CAPTION>Hilfe</FRMHELP_CAPTION>", "<MSG_TOC>Inhalt</MSG_TOC>"})
         + kit::group("xx", kKlingon, "Crowd", {"<MSG_UNKNOWN>Wer weiß</MSG_UNKNOWN>"}));
 const QString kShared = kit::file("1.0", kit::group("de", kGerman, "", {"<MSG_PROXY01>Proxy an</MSG_PROXY01>"}));
 
@@ -156,6 +158,39 @@ private slots:
         choose(w, kEnglish);
         QCOMPARE(w->lblSource->text(), QString("Translation Source: Human"));
         QCOMPARE(frmCallingName, callerName);
+    }
+
+    // An open help window follows a change of language at once: its page, contents heading
+    // and title; a page already built for a language is not built again.
+    void choosingRebuildsOpenHelp()
+    {
+        const QString help = kit::file(
+            "1.0", kit::group("en", kEnglish, "", {"<APP_HELP_HTML>Hello<h1>Start</h1>go</APP_HELP_HTML>"})
+                       + kit::group("de", kGerman, "", {"<APP_HELP_HTML>Hallo<h1>Anfang</h1>los</APP_HELP_HTML>"}));
+        QVERIFY(kit::writeFile(helpFile(), help.toUtf8()));
+        LoadHelp(strLang);
+        frmHelp* helpWindow = frmHelp::instance();
+        helpWindow->Show();
+        QCOMPARE(helpWindow->windowTitle(), QString("Help"));
+        QVERIFY(helpWindow->HTMLViewer1->toPlainText().startsWith("Table of Contents"));
+        const qint64 englishBuilt = helpBuildCounts().pages;
+
+        frmLangs* w = open();
+        choose(w, kGerman);
+        QCOMPARE(helpWindow->windowTitle(), QString("Hilfe"));
+        const QString german = helpWindow->HTMLViewer1->toPlainText();
+        QVERIFY2(german.startsWith("Inhalt") && german.contains("Hallo") && !german.contains("Hello"), qPrintable(german));
+        QCOMPARE(kit::readFile(helpWindow->fTempHelp), helpPage().toUtf8());
+
+        choose(w, kEnglish);
+        QCOMPARE(helpWindow->windowTitle(), QString("Help"));
+        const QString english = helpWindow->HTMLViewer1->toPlainText();
+        QVERIFY2(english.startsWith("Table of Contents") && english.contains("Hello"), qPrintable(english));
+        choose(w, kGerman);
+        QVERIFY(helpWindow->HTMLViewer1->toPlainText().contains("Hallo"));
+        // English once, German once, however often the language changes.
+        QCOMPARE(helpBuildCounts().pages, englishBuilt + 1);
+        helpWindow->close();
     }
 
     void englishNeverInstalls_data()

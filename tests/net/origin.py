@@ -26,6 +26,19 @@ def lang_file(doc, version):
             '</TRANSLATION_ITEMS>\n</LANGUAGE_GROUP>\n\n' % (version, doc, doc)).encode()
 
 
+def padded_lang_file(doc, version, lines=0, headings=0):
+    """A language file of exactly `lines` lines once trimmed (when given), or whose help
+    item holds `headings` sections."""
+    body = lang_file(doc, version)
+    if headings:
+        body = body.replace(b'<APP_HELP_HTML>Hilfe', b'<APP_HELP_HTML>Hilfe' + b'<h1>s</h1>' * headings)
+    if lines:
+        have = body.strip().count(b'\n') + 1
+        items = b''.join(b'<K%d>x</K%d>\n' % (i, i) for i in range(lines - have))
+        body = body.replace(b'</TRANSLATION_ITEMS>', items + b'</TRANSLATION_ITEMS>')
+    return body
+
+
 def png(width, height, rgb=(255, 0, 0)):
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
@@ -117,6 +130,15 @@ class Handler(BaseHTTPRequestHandler):
             self.send(302, b'moved', headers)
         elif name == 'status':
             self.send(int(parts[1]), lang_file('status', '9.9'), {'Location': base + '/text/never'})
+        elif name == 'askproxy':
+            # An origin that answers as a proxy would: 401 or 407 asking for credentials.
+            code = int(parts[1])
+            self.send(code, b'origin says %d' % code,
+                      {'Proxy-Authenticate': 'Basic realm="origin"', 'WWW-Authenticate': 'Basic realm="origin"'})
+        elif name == 'silent':
+            # Takes the request and never answers within the given seconds.
+            time.sleep(float(parts[1]))
+            self.close_connection = True
         elif name == 'slowheader':
             time.sleep(float(parts[1]))
             self.send(200, b'late')
@@ -153,7 +175,10 @@ class Handler(BaseHTTPRequestHandler):
                 return
             status = int(statuses.get(doc, '200'))
             version = statuses.get('v' + doc, query.get('version', [''])[0])
-            body = lang_file(doc, version) if statuses.get('body' + doc) != 'plain' else b'no file'
+            body = padded_lang_file(doc, version, int(statuses.get('lines' + doc, '0')),
+                                    int(statuses.get('h1' + doc, '0')))
+            if statuses.get('body' + doc) == 'plain':
+                body = b'no file'
             self.send(status, body)
         elif name == 'list':
             # /list/<file>: a banner list from the folder given as the second argument.

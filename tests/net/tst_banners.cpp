@@ -38,6 +38,20 @@ QString manyBanners(int n)
     return list;
 }
 
+// Resident memory in MB: now, and its peak since the last resetPeak().
+qint64 residentMB(const char* field)
+{
+    for (const QByteArray& line : kit::readFile(QStringLiteral("/proc/self/status")).split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 // The main window's banner controls at its layout size.
 struct Stage {
     QWidget window;
@@ -319,6 +333,87 @@ private slots:
             pressed += s->openedUrls.mid(before2);
         }
         QCOMPARE(pressed, opened);
+    }
+
+    // A banner whose picture failed is not fetched again in the run: the rotation passes
+    // its slot over, so a silent picture server costs one time-out, not one per tick.
+    void failedPicturesNotFetchedAgain_data()
+    {
+        QTest::addColumn<QString>("first");  // the first banner's picture; the second is good
+        QTest::addColumn<bool>("secondFails");
+        QTest::addColumn<QList<int>>("indexes"); // bannerIndex after each of three ticks
+        QTest::newRow("silent picture server") << "/silent/30" << false << QList<int>{1, 1, 1};
+        QTest::newRow("picture answered with 404") << "/pngstatus/404" << false << QList<int>{1, 1, 1};
+        QTest::newRow("no server at all") << "http://127.0.0.1:1/x.png" << false << QList<int>{1, 1, 1};
+        QTest::newRow("both fail") << "/pngstatus/500" << true << QList<int>{1, 1, 1};
+    }
+    void failedPicturesNotFetchedAgain()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, secondFails);
+        QFETCH(QList<int>, indexes);
+        ScopedTestServices s;
+        kit::makeStore(*s);
+        const QString firstUrl = first.startsWith('/') ? m_origin.url(first) : first;
+        const QString second = secondFails ? "/page" : "/png/10x10";
+        serve("f", QString("rotate=true,rotateseconds=1|imageurl=%1,linkurl=https://a.example/,width=10,height=10"
+                           "|imageurl=%2,linkurl=https://b.example/,width=10,height=10")
+                       .arg(firstUrl, m_origin.url(second)));
+        modVantrel::vantrelBanner = true;
+        modVantrel::vantrelBannerURL = m_origin.url("/list/f");
+        Stage stage;
+        QVERIFY(startBanners(stage.controls(), &stage.timer));
+        stage.timer.stop();
+        QCOMPARE(bannerIndex, 0);
+        QVERIFY(!stage.image->image());
+        for (int i = 0; i < 3; ++i) {
+            handleTimBanner(stage.controls());
+            QCOMPARE(bannerIndex, indexes[i]);
+            QCOMPARE(bool(stage.image->image()), !secondFails);
+        }
+        const QStringList paths = m_origin.paths();
+        QCOMPARE(paths.count(first), first.startsWith('/') ? 1 : 0);
+        // The good picture is fetched at each change, as ever; a failed one once.
+        QCOMPARE(paths.count(second), secondFails ? 1 : 3);
+        QCOMPARE(bannerFailed, (std::vector<bool>{true, secondFails}));
+        // A press still opens the link of the banner shown.
+        handleBannerMousedown();
+        QCOMPARE(s->openedUrls, QStringList{"https://b.example/"});
+    }
+
+    // A banner list is read in one pass: an all-separator list, as large as a reply may be,
+    // costs a few times its own size at most, and a list of tiny records no more.
+    void largeListsStaySmall_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("all separators") << "|";
+        QTest::newRow("records of one pair") << "a=b|";
+        QTest::newRow("records read") << "a=b,c=d|";
+    }
+    void largeListsStaySmall()
+    {
+        QFETCH(QString, unit);
+        ScopedTestServices s;
+        kit::makeStore(*s);
+        const qsizetype bytes = modUsefulFunctions::kMaxTextReply - 64;
+        serve("big", "x=y,y=z" + unit.repeated(bytes / unit.size() - 2));
+        modVantrel::vantrelBanner = true;
+        modVantrel::vantrelBannerURL = m_origin.url("/list/big");
+        QVERIFY(resetPeak());
+        const qint64 before = residentMB("VmRSS:");
+        QVERIFY(modBanner::getBannerData());
+        const qint64 grown = residentMB("VmHWM:") - before;
+        const qint64 sizeMB = (bytes + 1024 * 1024 - 1) / (1024 * 1024);
+        QVERIFY2(grown <= 5 * sizeMB, qPrintable(QString("peak grew by %1 MB for a list of %2 MB").arg(grown).arg(sizeMB)));
+        QCOMPARE(int(bannerArray.size()), unit == "a=b,c=d|" ? kMaxSlots : 0);
+
+        // The parse alone holds nothing beyond the reply.
+        const QString reply = "x=y,y=z" + unit.repeated(bytes / unit.size() - 2);
+        resetState();
+        QVERIFY(resetPeak());
+        const qint64 beforeParse = residentMB("VmRSS:");
+        QVERIFY(parseBannerList(reply));
+        QVERIFY2(residentMB("VmHWM:") - beforeParse <= 2, qPrintable(QString::number(residentMB("VmHWM:") - beforeParse)));
     }
 
     // The real timer and press wired as the main window wires them.

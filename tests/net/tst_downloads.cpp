@@ -1,5 +1,6 @@
 // Language and help downloads from a translation service on loopback. This process has
-// no language texts in its resources folder, so every non-English choice downloads.
+// no language texts in its resources folder, so every non-English choice downloads; it
+// has a short English help text.
 #include "../languages/LangTestKit.h"
 #include "NetTestKit.h"
 
@@ -56,7 +57,9 @@ class TestDownloads : public QObject {
 private slots:
     void initTestCase()
     {
-        m_resources.install({});
+        m_resources.install({{"HelpEN", kit::file("1.0", kit::group("en", kit::kEnglish, "",
+                                                                      {"<APP_HELP_HTML>Shipped English help</APP_HELP_HTML>"}))
+                                           .toUtf8()}});
         QVERIFY(m_origin.start());
     }
     void init()
@@ -147,6 +150,8 @@ private slots:
         QTest::newRow("500 with a language file") << "101=500" << false;
         QTest::newRow("200 without a language file") << "body101=plain" << false;
         QTest::newRow("no service") << "unreachable" << false;
+        QTest::newRow("100,000 lines") << "lines101=100000" << true;
+        QTest::newRow("100,001 lines") << "lines101=100001" << false;
     }
     void failedDownloadKeepsOldFile()
     {
@@ -255,20 +260,49 @@ private slots:
         w->close();
     }
 
+    // A help file whose page would be too large is refused like a failed download: the
+    // old file stays, and the work stops at the bound.
+    void helpDownloadBounds_data()
+    {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("1000 headings") << "h1107=1000" << true;
+        QTest::newRow("1001 headings") << "h1107=1001" << false;
+        QTest::newRow("many headings, 8 MB") << "h1107=800000" << false;
+        QTest::newRow("100,001 lines") << "lines107=100001" << false;
+    }
+    void helpDownloadBounds()
+    {
+        QFETCH(QString, plan);
+        QFETCH(bool, written);
+        ScopedTestServices s;
+        kit::makeStore(*s);
+        useService(*s, plan);
+        QVERIFY(kit::writeFile(helpFile(), kOld.toUtf8()));
+        QCOMPARE(DownloadLanguageHelp(), written);
+        QCOMPARE(kit::readFile(helpFile()) == kOld.toUtf8(), !written);
+        QCOMPARE(m_origin.paths().size(), 1);
+        QVERIFY(helpBuildCounts().sections <= kMaxHelpSections);
+        QVERIFY(s->messages.isEmpty());
+    }
+
     void helpWindowAsks_data()
     {
         QTest::addColumn<bool>("answer");
         QTest::addColumn<QString>("plan");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("OK") << true << "" << true;
-        QTest::newRow("Cancel") << false << "" << false;
-        QTest::newRow("download fails") << true << "107=500" << false;
+        QTest::addColumn<bool>("english"); // the shipped English help instead
+        QTest::newRow("OK") << true << "" << true << false;
+        QTest::newRow("Cancel") << false << "" << false << false;
+        QTest::newRow("download fails") << true << "107=500" << false << false;
+        QTest::newRow("too many headings") << true << "h1107=5000" << false << true;
     }
     void helpWindowAsks()
     {
         QFETCH(bool, answer);
         QFETCH(QString, plan);
         QFETCH(bool, shown);
+        QFETCH(bool, english);
         ScopedTestServices s;
         kit::makeStore(*s);
         useService(*s, plan);
@@ -279,10 +313,11 @@ private slots:
         QCOMPARE(s->messages, QStringList{"Please wait while the help file is downloaded.  You will only have to do this once."});
         QCOMPARE(m_origin.paths().size(), answer ? 1 : 0);
         QCOMPARE(QFile::exists(helpFile()), shown);
-        QCOMPARE(w->windowTitle(), shown ? QString("Hilfe") : QString("Help"));
+        QCOMPARE(w->windowTitle(), shown || english ? QString("Hilfe") : QString("Help"));
         QCOMPARE(w->HTMLViewer1->toPlainText().contains("Hilfe 107"), shown);
+        QCOMPARE(w->HTMLViewer1->toPlainText().contains("Shipped English help"), english);
         const QString temp = kit::programFolder(*s) + "/temphelp.html";
-        QCOMPARE(QFile::exists(temp), shown);
+        QCOMPARE(QFile::exists(temp), shown || english);
         QVERIFY(w->close());
         QVERIFY(!QFile::exists(temp));
     }

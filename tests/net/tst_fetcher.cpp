@@ -132,7 +132,16 @@ private slots:
         QTest::newRow("auth proxy, no credentials") << "auth-nocreds" << "" << "$O/text/hello" << 30 << kAuthNeeded << false << 0 << false << 1 << 5.0;
         QTest::newRow("auth proxy, tunnel, no credentials")
             << "auth-nocreds" << "" << "https://127.0.0.1:$A/x" << 30 << kAuthNeeded << false << 0 << false << 1 << 5.0;
-        QTest::newRow("auth proxy, wrong credentials") << "auth-wrong" << "" << "$O/text/hello" << 30 << "~401" << false << 0 << false << 0 << 5.0;
+        // tinyproxy answers a wrong password with 401, also as its answer to a tunnel request.
+        QTest::newRow("auth proxy, wrong credentials") << "auth-wrong" << "" << "$O/text/hello" << 30 << kAuthNeeded << false << 0 << false << 1 << 5.0;
+        QTest::newRow("auth proxy, tunnel, wrong credentials")
+            << "auth-wrong" << "" << "https://127.0.0.1:$A/x" << 30 << kAuthNeeded << false << 0 << false << 1 << 5.0;
+        // A refusal from the origin is its reply, never a proxy prompt.
+        QTest::newRow("origin 407, direct") << "none" << "" << "$O/status/407" << 30 << "~<?xml" << false << 1 << false << 0 << 5.0;
+        QTest::newRow("origin 407 asking proxy credentials, direct")
+            << "none" << "" << "$O/askproxy/407" << 30 << "origin says 407" << false << 1 << false << 0 << 5.0;
+        QTest::newRow("origin 407 through a proxy") << "plain" << "" << "$O/askproxy/407" << 30 << "origin says 407" << false << 1 << true << 0 << 5.0;
+        QTest::newRow("origin 401 through an auth proxy") << "auth" << "" << "$O/askproxy/401" << 30 << "origin says 401" << false << 1 << true << 0 << 5.0;
         QTest::newRow("environment proxy ignored")
             << "none" << "http_proxy=http://127.0.0.1:$P;HTTP_PROXY=http://127.0.0.1:$P;all_proxy=http://127.0.0.1:$P" << "$O/text/hello" << 30
             << "hello" << true << 1 << false << 0 << 5.0;

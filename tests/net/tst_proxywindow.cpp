@@ -8,6 +8,8 @@
 #include "platform/Widgets.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -151,6 +153,92 @@ private slots:
         // The check box stores on a click.
         QTest::mouseClick(w->chkAuth, Qt::LeftButton, {}, QPoint(5, w->chkAuth->height() / 2));
         QCOMPARE(getPrefsData("bProxyAuth", kit::kNone), QString("True"));
+        w->close();
+    }
+
+    // Basic credentials join the user name and password with ":": a user name holding one
+    // is refused with a message and never stored, typed or set otherwise.
+    void userNameWithColonRefused_data()
+    {
+        QTest::addColumn<QString>("typed");  // typed into the field, key by key
+        QTest::addColumn<QString>("set");    // put into the field without a key, then tested
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("typed colon") << "ki:d" << "" << "kid" << "kid" << 1;
+        QTest::newRow("no colon") << "kid" << "" << "kid" << "kid" << 0;
+        QTest::newRow("pasted, then tested") << "" << "kid:pw" << "old" << "old" << 1;
+    }
+    void userNameWithColonRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, set);
+        ScopedTestServices s;
+        kit::makeStore(*s);
+        store("iProxy=3;sProxyUser=old;sProxyServer=127.0.0.1;iProxyPort=1");
+        frmProxy* w = frmProxy::instance();
+        w->show();
+        if (!typed.isEmpty()) {
+            w->txtUser->clear();
+            QTest::keyClicks(w->txtUser, typed);
+        } else {
+            w->txtUser->setText(set);
+            w->txtURL->setText(m_origin.url("/text/x"));
+            w->cmdGO_Action();
+        }
+        QTEST(getPrefsData("sProxyUser", kit::kNone), "stored");
+        QTEST(w->txtUser->text(), "field");
+        QFETCH(int, messages);
+        QCOMPARE(s->messages.size(), messages);
+        if (messages)
+            QCOMPARE(s->messages.first(), frmProxy::userNameRefused());
+        w->close();
+    }
+
+    // While the page viewer has the focus it answers Copy and Select All; Cut, Paste and
+    // Delete change nothing in it. Without the focus it answers nothing.
+    void viewerAnswersEditMenu()
+    {
+        ScopedTestServices s;
+        kit::makeStore(*s);
+        frmProxy* w = frmProxy::instance();
+        w->HTMLViewer1->setHtml("<p>Hello proxy page</p>");
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QClipboard* clipboard = QGuiApplication::clipboard();
+
+        w->txtURL->setFocus();
+        QTRY_VERIFY(w->txtURL->hasFocus());
+        clipboard->setText("before");
+        QVERIFY(!w->answerEditMenu("EditSelectAll"));
+        QVERIFY(!w->answerEditMenu("EditCopy"));
+        QCOMPARE(clipboard->text(), QString("before"));
+
+        w->HTMLViewer1->setFocus();
+        QTRY_VERIFY(w->HTMLViewer1->hasFocus());
+        QVERIFY(w->answerEditMenu("EditSelectAll"));
+        QCOMPARE(w->HTMLViewer1->textCursor().selectedText(), QString("Hello proxy page"));
+        QVERIFY(w->answerEditMenu("EditCopy"));
+        QCOMPARE(clipboard->text(), QString("Hello proxy page"));
+        clipboard->setText("kept");
+        for (const char* item : {"EditCut", "EditPaste", "EditClear"})
+            QVERIFY(w->answerEditMenu(item));
+        QVERIFY(!w->answerEditMenu("EditUndo"));
+        QCOMPARE(w->HTMLViewer1->toPlainText(), QString("Hello proxy page"));
+        QCOMPARE(clipboard->text(), QString("kept"));
+
+        // The same items by their keys.
+        w->HTMLViewer1->moveCursor(QTextCursor::Start);
+        QTest::keyClick(w->HTMLViewer1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w->HTMLViewer1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QString("Hello proxy page"));
+        clipboard->setText("kept");
+        QTest::keyClick(w->HTMLViewer1, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(w->HTMLViewer1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w->HTMLViewer1, Qt::Key_Delete);
+        QCOMPARE(w->HTMLViewer1->toPlainText(), QString("Hello proxy page"));
+        QCOMPARE(clipboard->text(), QString("kept"));
         w->close();
     }
 
