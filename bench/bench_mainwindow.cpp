@@ -11,6 +11,7 @@
 #include "platform/Widgets.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -198,10 +199,18 @@ void release(QWidget* w, QPoint p)
 const Colour kColours[4] = {colour::rgb(200, 40, 40), colour::rgb(40, 200, 40), colour::rgb(40, 40, 200),
                             colour::rgb(200, 200, 40)};
 
-// The floor: a bare widget of the canvas's size on the same screen, that on a press fills the
-// same rectangle with a colour and repaints it, through the same event delivery and flush.
+// The floor: a bare widget of the canvas's size, in its place in the same maximised window
+// (so the same backing store, flush and screen), that on a press fills the same rectangle with
+// a colour and repaints it, through the same event delivery. It covers the canvas only while
+// its own presses are timed.
 class FloorWidget : public QWidget {
 public:
+    explicit FloorWidget(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        hide();
+    }
     QRect area;
     QColor colour = Qt::red;
 
@@ -218,23 +227,27 @@ protected:
     }
 };
 
-std::vector<double> floorSamples(const QRect& area, QPoint at)
+std::vector<double> floorSamples(const QRect& area, QPoint at, int n)
 {
-    FloorWidget floor;
-    floor.setAttribute(Qt::WA_OpaquePaintEvent);
-    floor.setFixedSize(g_window->PaintArea->size());
-    floor.area = area;
-    floor.move(0, 0);
-    floor.show();
-    settle(300);
-    std::vector<double> samples;
-    for (int i = 0; i < kSamples; ++i) {
-        samples.push_back(timed([&] { press(&floor, at); }));
-        release(&floor, at);
+    static FloorWidget* floor = nullptr;
+    if (!floor)
+        floor = new FloorWidget(g_window->PaintArea->parentWidget());
+    floor->setGeometry(g_window->PaintArea->geometry());
+    floor->area = area;
+    floor->show();
+    floor->raise();
+    settle(50);
+    for (int i = 0; i < 2; ++i) { // warm, as the program's presses are
+        press(floor, at);
+        release(floor, at);
     }
-    floor.hide();
-    g_window->raise();
-    settle(300);
+    std::vector<double> samples;
+    for (int i = 0; i < n; ++i) {
+        samples.push_back(timed([&] { press(floor, at); }));
+        release(floor, at);
+    }
+    floor->hide();
+    settle(50);
     return samples;
 }
 
@@ -278,9 +291,33 @@ void BM_OpenToFirstPage(benchmark::State& state)
     state.counters["page_w"] = g_window->document().mPict->width();
     state.counters["page_h"] = g_window->document().mPict->height();
     state.counters["pages"] = double(g_window->document().ImageArray.size());
+    // The formats drawn and drawn into: a conversion between them costs a pass per paint.
+    state.counters["page_format"] = g_window->document().mBigMap->image().format();
+    if (auto* store = dynamic_cast<QImage*>(g_window->backingStore()->paintDevice()))
+        state.counters["screen_format"] = store->format();
 }
 
 // Argument: 0 the page's background, 1 a small region inside the drawing.
+// The fill engine alone on copies of the page's pictures: the part of a press that is
+// neither the display copy, the undo step nor the screen.
+double fillAloneMs(QPoint at)
+{
+    const ColouringDocument& doc = g_window->document();
+    const PicturePtr working = doc.mPict->copy();
+    const PicturePtr mask = doc.oPict->copy();
+    const PicturePtr paper = doc.pPict->copy();
+    std::vector<double> samples;
+    for (int i = 0; i < 9; ++i) {
+        const Colour c = kColours[i & 1];
+        const Colour old = colour::of(working->constScanLine(at.y())[at.x()]);
+        QElapsedTimer clock;
+        clock.start();
+        doc.mFiller->FillNew4(at.x(), at.y(), c, old, working, mask, paper, 3);
+        samples.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return median(samples);
+}
+
 void BM_BucketPress(benchmark::State& state)
 {
     openWindow();
@@ -290,16 +327,21 @@ void BM_BucketPress(benchmark::State& state)
     const QPoint at = state.range(0) == 0 ? regions.background : regions.small;
     QRect bounds;
     bucketSamples(at, 4, &bounds); // warm
-    std::vector<double> samples;
+    // Rounds of program presses and floor presses by turns, so both see the same machine.
+    std::vector<double> samples, floor;
     for (auto _ : state) {
-        const std::vector<double> one = bucketSamples(at, 1);
-        samples.push_back(one[0]);
-        state.SetIterationTime(one[0] / 1000);
+        std::vector<double> round = bucketSamples(at, 2);
+        round.push_back(bucketSamples(at, 1)[0]); // three presses: two colours, then back
+        bucketSamples(at, 1);                      // untimed: the next round starts alike
+        samples.insert(samples.end(), round.begin(), round.end());
+        const std::vector<double> f = floorSamples(bounds, at, 3);
+        floor.insert(floor.end(), f.begin(), f.end());
+        state.SetIterationTime(median(round) / 1000);
     }
-    const double floor = median(floorSamples(bounds, at));
     report(state, samples);
-    state.counters["floor_ms"] = floor;
-    state.counters["ratio_to_floor"] = median(samples) / floor;
+    state.counters["fill_ms"] = fillAloneMs(at);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["ratio_to_floor"] = median(samples) / median(floor);
     state.counters["region_w"] = bounds.width();
     state.counters["region_h"] = bounds.height();
 }
@@ -384,11 +426,13 @@ QWidget* forwardButton()
     fail("no Forward button");
 }
 
-// A click on "Forward" from a coloured page to a coloured page, every page of the book coloured
-// at this screen's size first.
-void BM_PageStep(benchmark::State& state)
+// Every page of the book coloured at this screen's size (a small region and the background)
+// and kept, by the mouse and the toolbar's "Forward", once per process.
+void colourEveryPage()
 {
-    openWindow();
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
     g_window->doBucket();
     g_window->setFillMode(0);
     QWidget* forward = forwardButton();
@@ -404,6 +448,14 @@ void BM_PageStep(benchmark::State& state)
         QTest::mouseClick(forward, Qt::LeftButton);
     }
     settle();
+}
+
+// A click on "Forward" from a coloured page to a coloured page.
+void BM_PageStep(benchmark::State& state)
+{
+    openWindow();
+    colourEveryPage();
+    QWidget* forward = forwardButton();
     std::vector<double> samples;
     for (auto _ : state) {
         samples.push_back(timed([&] { QTest::mouseClick(forward, Qt::LeftButton); }));
@@ -412,12 +464,20 @@ void BM_PageStep(benchmark::State& state)
     report(state, samples);
 }
 
-// The process's peak resident memory once every page of the book has been coloured and kept.
+// The process's peak resident memory with the book open and every page coloured, kept and
+// shown again. Run in a process of its own (see run_mainwindow.sh): the other benchmarks'
+// floor widgets are no part of the program.
 void BM_PeakMemory(benchmark::State& state)
 {
     openWindow();
-    for (auto _ : state)
+    colourEveryPage();
+    QWidget* forward = forwardButton();
+    for (auto _ : state) {
+        for (int page = 0; page < int(g_window->document().ImageArray.size()); ++page)
+            QTest::mouseClick(forward, Qt::LeftButton);
+        settle();
         state.SetIterationTime(1e-3);
+    }
     state.counters["pages"] = double(g_window->document().ImageArray.size());
     state.counters["coloured"] = double(std::count_if(g_window->document().ImageTempArray.begin(),
                                                       g_window->document().ImageTempArray.end(),
@@ -429,7 +489,7 @@ void BM_PeakMemory(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_OpenToFirstPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BucketPress)->Arg(0)->Arg(1)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BucketPress)->Arg(0)->Arg(1)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TexturedVsPlain)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrayonDrag)->Arg(0)->Arg(4)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StampPress)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMillisecond);

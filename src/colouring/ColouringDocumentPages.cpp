@@ -40,6 +40,12 @@ QRect ColouringDocument::showPage(const QByteArray& page, const QByteArray& save
 {
     const QRect before = pageArea();
     resetUndo();
+    // The page shown is let go before the next one is decoded: all four are replaced below
+    // whatever happens, and holding both pages at once would double the peak memory.
+    mPict.reset();
+    oPict.reset();
+    pPict.reset();
+    mBigMap.reset();
     // Kept colouring is shown as it was kept; the mask and paper take its very size.
     const PicturePtr working = saved.isEmpty() ? nullptr : pages::decode(saved);
     auto decodePaper = [&](const QByteArray& bytes) {
@@ -52,7 +58,6 @@ QRect ColouringDocument::showPage(const QByteArray& page, const QByteArray& save
         paper = decodePaper(page);
 
     mPict = working;
-    mBigMap.reset();
     if (paper) {
         oPict = paper->copy();
         mFiller->MakeBW(oPict, 3);

@@ -228,7 +228,9 @@ private slots:
         const Difference d = compare(page, fitted->image(), area);
         QVERIFY2(d.mean < 5 && d.farShare < 0.06, qPrintable(QString("mean %1, far %2").arg(d.mean).arg(d.farShare)));
         // A blank page or a shifted picture is far off.
-        const Difference blank = compare(QImage(page.size(), QImage::Format_RGB32), fitted->image(), area);
+        QImage blankPage(page.size(), QImage::Format_RGB32);
+        blankPage.fill(Qt::black); // a new image's pixels are whatever the memory held
+        const Difference blank = compare(blankPage, fitted->image(), area);
         QVERIFY(blank.mean > 50);
         QVERIFY2(meanOutside(page, area.adjusted(0, 0, 1, 1)) > 252, "the page outside the picture is white");
     }
