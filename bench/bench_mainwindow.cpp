@@ -1,44 +1,104 @@
-// Speed of the main window as a child uses it: the real handlers of the canvas, the tools
-// and the page commands, driven offscreen with a shipped book, including the display copy
-// and the repaint. See README.md for the command.
+// Speed and memory of the main window as a child gets them: the real window maximised on an
+// X screen (xcb under Xvfb), real mouse events on the canvas, and the clock stopped only once
+// the changed pixels have been flushed to the window and the X server has answered a round
+// trip after them. One screen size per process; see README.md for the command.
 #include "TestServices.h"
 #include "app/modQuorlan.h"
 #include "app/modVantrel.h"
-#include "books/ColoringBookFormat.h"
+#include "colouring/Filler.h"
 #include "languages/modLanguages.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Widgets.h"
 
+#include <QAction>
+#include <QBackingStore>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
 #include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <queue>
+#include <vector>
 
 namespace {
 
 std::unique_ptr<ScopedTestServices> g_services;
 frmMain* g_window = nullptr;
-double g_openToFirstPageMs = 0;
+double g_openMs = 0;
+constexpr int kSamples = 41;
 
-long residentKb()
+[[noreturn]] void fail(const char* why)
+{
+    std::fprintf(stderr, "bench_mainwindow: %s\n", why);
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// A round trip to the X server: its reply comes only after every request sent before it,
+// the backing store's image put included, has been carried out.
+void xRoundTrip()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+void settle(int ms = 100)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    xRoundTrip();
+}
+
+long statusKb(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
-// The window opened once, as at a first start, with the default book on a canvas of the
-// given size.
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Times one gesture from its first event to the round trip after the flush.
+template <typename F>
+double timed(F&& gesture)
+{
+    QElapsedTimer clock;
+    clock.start();
+    gesture();
+    xRoundTrip();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The window as at a start: created, shown maximised by the window manager, the default book
+// opened by its load timer, the first page flushed.
 void openWindow()
 {
     if (g_window)
         return;
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        fail("needs the xcb platform (run it under xvfb-run, see README.md)");
     g_services = std::make_unique<ScopedTestServices>();
     (*g_services)->resources = sourceResourcesFolder();
     modDoVantrel::doVantrel();
@@ -48,151 +108,396 @@ void openWindow()
     QElapsedTimer clock;
     clock.start();
     g_window = frmMain::instance();
-    g_window->showNormal();
-    g_window->resize(1900 + 400, 1000 + 200);
-    g_window->PaintArea->resize(1900, 1000);
-    g_window->timLoad->stop();
-    g_window->timLoad_Action();
-    g_window->PaintArea->repaint();
-    g_openToFirstPageMs = clock.nsecsElapsed() / 1e6;
-}
-
-void setCanvas(int w, int h)
-{
-    openWindow();
-    if (g_window->PaintArea->width() == w && g_window->PaintArea->height() == h)
-        return;
-    g_window->resize(w + 400, h + 200);
-    g_window->PaintArea->resize(w, h);
-    g_window->LoadImageFromArray(g_window->document().iImageArray);
-}
-
-// The first open pixel from the top-left corner inward: as a rule the page's background,
-// its largest region.
-QPoint backgroundPoint()
-{
-    const Picture& mask = *g_window->document().oPict;
-    for (int d = 1; d < qMin(mask.width(), mask.height()); ++d)
-        if (colour::of(mask.constScanLine(d)[d]) == colour::white)
-            return {d, d};
-    return {1, 1};
-}
-
-// The middle of the widest open run on the middle row: a region inside the drawing.
-QPoint openPoint()
-{
-    const Picture& mask = *g_window->document().oPict;
-    const int y = mask.height() / 2;
-    const QRgb* row = mask.constScanLine(y);
-    int best = 0, bestX = 0;
-    for (int x = 0; x < mask.width();) {
-        int end = x;
-        while (end < mask.width() && colour::of(row[end]) == colour::white)
-            ++end;
-        if (end - x > best) {
-            best = end - x;
-            bestX = (x + end) / 2;
-        }
-        x = end + 1;
+    g_window->Show();
+    while (!g_window->document().hasPicture()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
+        if (clock.elapsed() > 20000)
+            fail("the default book never opened");
     }
-    return {bestX, y};
+    xRoundTrip();
+    g_openMs = clock.nsecsElapsed() / 1e6;
+    settle(300);
+    const QSize screen = g_window->screen()->availableGeometry().size();
+    if (g_window->width() < screen.width() * 9 / 10 || g_window->height() < screen.height() * 9 / 10)
+        fail("the main window is not maximised (is a window manager running?)");
+    // The page must have been fitted to the maximised canvas, as a child sees it.
+    const QSize page = g_window->document().mPict->image().size();
+    const QSize canvas = g_window->PaintArea->size();
+    if (page.width() < canvas.width() * 8 / 10 && page.height() < canvas.height() * 8 / 10)
+        fail("the first page was fitted before the window was maximised");
+}
+
+// The open regions of the mask: the largest (the page's background) and the one whose box
+// is closest to a twentieth of the page's width (a small part of the drawing, a star's inside).
+struct Regions {
+    QPoint background;
+    QPoint small;
+};
+
+Regions findRegions()
+{
+    const Picture& mask = *g_window->document().oPict;
+    const int w = mask.width(), h = mask.height();
+    std::vector<int> label(size_t(w) * h, -1);
+    Regions out;
+    qint64 biggest = 0;
+    int bestSmall = INT_MAX;
+    const int want = w / 20;
+    int next = 0;
+    std::vector<QPoint> stack;
+    for (int y0 = 1; y0 < h - 1; ++y0)
+        for (int x0 = 1; x0 < w - 1; ++x0) {
+            if (label[size_t(y0) * w + x0] >= 0 || colour::of(mask.constScanLine(y0)[x0]) != colour::white)
+                continue;
+            const int id = next++;
+            qint64 count = 0;
+            QRect box;
+            stack = {{x0, y0}};
+            label[size_t(y0) * w + x0] = id;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                ++count;
+                box |= QRect(p, QSize(1, 1));
+                const QPoint around[4] = {{p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
+                for (const QPoint& q : around) {
+                    if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h)
+                        continue;
+                    int& l = label[size_t(q.y()) * w + q.x()];
+                    if (l < 0 && colour::of(mask.constScanLine(q.y())[q.x()]) == colour::white) {
+                        l = id;
+                        stack.push_back(q);
+                    }
+                }
+            }
+            if (count > biggest) {
+                biggest = count;
+                out.background = {x0, y0};
+            }
+            // Roughly square and mostly open, so the press is inside a shape, not a thin gap.
+            const int side = qMax(box.width(), box.height());
+            if (count > qint64(box.width()) * box.height() / 3 && qAbs(box.width() - box.height()) < side / 3
+                && qAbs(side - want) < bestSmall) {
+                bestSmall = qAbs(side - want);
+                out.small = {x0, y0};
+            }
+        }
+    return out;
+}
+
+void press(QWidget* w, QPoint p)
+{
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, p);
+}
+
+void release(QWidget* w, QPoint p)
+{
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, p);
+}
+
+// Plain and textured presses take turns in one benchmark: four colours keep every press a change.
+const Colour kColours[4] = {colour::rgb(200, 40, 40), colour::rgb(40, 200, 40), colour::rgb(40, 40, 200),
+                            colour::rgb(200, 200, 40)};
+
+// The floor: a bare widget of the canvas's size, in its place in the same maximised window
+// (so the same backing store, flush and screen), that on a press fills the same rectangle with
+// a colour and repaints it, through the same event delivery. It covers the canvas only while
+// its own presses are timed.
+class FloorWidget : public QWidget {
+public:
+    explicit FloorWidget(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        hide();
+    }
+    QRect area;
+    QColor colour = Qt::red;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        colour = colour == Qt::red ? Qt::blue : Qt::red;
+        repaint(area);
+    }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter painter(this);
+        painter.fillRect(e->rect(), colour);
+    }
+};
+
+std::vector<double> floorSamples(const QRect& area, QPoint at, int n)
+{
+    static FloorWidget* floor = nullptr;
+    if (!floor)
+        floor = new FloorWidget(g_window->PaintArea->parentWidget());
+    floor->setGeometry(g_window->PaintArea->geometry());
+    floor->area = area;
+    floor->show();
+    floor->raise();
+    settle(50);
+    for (int i = 0; i < 2; ++i) { // warm, as the program's presses are
+        press(floor, at);
+        release(floor, at);
+    }
+    std::vector<double> samples;
+    for (int i = 0; i < n; ++i) {
+        samples.push_back(timed([&] { press(floor, at); }));
+        release(floor, at);
+    }
+    floor->hide();
+    settle(50);
+    return samples;
+}
+
+// Bucket presses into one region, the colour changing every press so each press fills.
+std::vector<double> bucketSamples(QPoint at, int n, QRect* bounds = nullptr)
+{
+    Canvas* canvas = g_window->PaintArea;
+    std::vector<double> samples;
+    static int turn = 0;
+    for (int i = 0; i < n; ++i) {
+        g_window->document().mColor = kColours[turn++ & 3];
+        const Colour before = colour::of(g_window->document().mBigMap->constScanLine(at.y())[at.x()]);
+        samples.push_back(timed([&] { press(canvas, at); }));
+        release(canvas, at);
+        // A press that changed nothing must not pass for a figure.
+        if (g_window->document().mFiller->iFillMode == 0
+            && colour::of(g_window->document().mBigMap->constScanLine(at.y())[at.x()]) == before)
+            fail("a bucket press did not fill");
+
+    }
+    if (bounds)
+        *bounds = g_window->document().mFiller->lastFillBounds();
+    return samples;
+}
+
+void report(benchmark::State& state, const std::vector<double>& samples)
+{
+    state.counters["median_ms"] = median(samples);
+    state.counters["min_ms"] = *std::min_element(samples.begin(), samples.end());
+}
+
+void BM_OpenToFirstPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        openWindow();
+        state.SetIterationTime(g_openMs / 1000);
+    }
+    state.counters["open_ms"] = g_openMs;
+    state.counters["canvas_w"] = g_window->PaintArea->width();
+    state.counters["canvas_h"] = g_window->PaintArea->height();
+    state.counters["page_w"] = g_window->document().mPict->width();
+    state.counters["page_h"] = g_window->document().mPict->height();
+    state.counters["pages"] = double(g_window->document().ImageArray.size());
+    // The formats drawn and drawn into: a conversion between them costs a pass per paint.
+    state.counters["page_format"] = g_window->document().mBigMap->image().format();
+    if (auto* store = dynamic_cast<QImage*>(g_window->backingStore()->paintDevice()))
+        state.counters["screen_format"] = store->format();
+}
+
+// Argument: 0 the page's background, 1 a small region inside the drawing.
+// The fill engine alone on copies of the page's pictures: the part of a press that is
+// neither the display copy, the undo step nor the screen.
+double fillAloneMs(QPoint at)
+{
+    const ColouringDocument& doc = g_window->document();
+    const PicturePtr working = doc.mPict->copy();
+    const PicturePtr mask = doc.oPict->copy();
+    const PicturePtr paper = doc.pPict->copy();
+    std::vector<double> samples;
+    for (int i = 0; i < 9; ++i) {
+        const Colour c = kColours[i & 1];
+        const Colour old = colour::of(working->constScanLine(at.y())[at.x()]);
+        QElapsedTimer clock;
+        clock.start();
+        doc.mFiller->FillNew4(at.x(), at.y(), c, old, working, mask, paper, 3);
+        samples.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    return median(samples);
 }
 
 void BM_BucketPress(benchmark::State& state)
 {
-    setCanvas(int(state.range(0)), int(state.range(1)));
+    openWindow();
     g_window->doBucket();
-    const QPoint p = state.range(2) == 0 ? backgroundPoint() : openPoint();
-    const Colour colours[2] = {colour::rgb(200, 40, 40), colour::rgb(40, 40, 200)};
-    int i = 0;
+    g_window->setFillMode(0);
+    const Regions regions = findRegions();
+    const QPoint at = state.range(0) == 0 ? regions.background : regions.small;
+    QRect bounds;
+    bucketSamples(at, 4, &bounds); // warm
+    // Rounds of program presses and floor presses by turns, so both see the same machine.
+    std::vector<double> samples, floor;
     for (auto _ : state) {
-        g_window->document().mColor = colours[i++ & 1];
-        g_window->PaintArea_MouseDown(p.x(), p.y());
+        std::vector<double> round = bucketSamples(at, 2);
+        round.push_back(bucketSamples(at, 1)[0]); // three presses: two colours, then back
+        bucketSamples(at, 1);                      // untimed: the next round starts alike
+        samples.insert(samples.end(), round.begin(), round.end());
+        const std::vector<double> f = floorSamples(bounds, at, 3);
+        floor.insert(floor.end(), f.begin(), f.end());
+        state.SetIterationTime(median(round) / 1000);
     }
-
+    report(state, samples);
+    state.counters["fill_ms"] = fillAloneMs(at);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["ratio_to_floor"] = median(samples) / median(floor);
+    state.counters["region_w"] = bounds.width();
+    state.counters["region_h"] = bounds.height();
 }
 
+// Plain and textured fill of the page's background, by turns.
+void BM_TexturedVsPlain(benchmark::State& state)
+{
+    openWindow();
+    g_window->doBucket();
+    const QPoint at = findRegions().background;
+    std::vector<double> plain, textured;
+    for (auto _ : state) {
+        g_window->setFillMode(0);
+        plain.push_back(bucketSamples(at, 1)[0]);
+        g_window->setFillMode(2);
+        textured.push_back(bucketSamples(at, 1)[0]);
+        state.SetIterationTime(textured.back() / 1000);
+    }
+    g_window->setFillMode(0);
+    state.counters["plain_ms"] = median(plain);
+    state.counters["textured_ms"] = median(textured);
+    state.counters["ratio"] = median(textured) / median(plain);
+}
+
+// One mouse move of a crayon stroke, 16 px on from the last, at size index 0 (radius 5) or 4.
 void BM_CrayonDrag(benchmark::State& state)
 {
-    setCanvas(3800, 2000);
+    openWindow();
     g_window->doCrayon();
     g_window->changeSize(int(state.range(0)));
-    g_window->PaintArea_MouseDown(500, 500);
-    int x = 500;
+    Canvas* canvas = g_window->PaintArea;
+    const int left = canvas->width() / 6, right = canvas->width() * 5 / 6, y = canvas->height() / 2;
+    QPoint at(left, y);
+    press(canvas, at);
+    std::vector<double> samples;
     for (auto _ : state) {
-        x = x >= 3000 ? 500 : x + 7;
-        g_window->PaintArea_MouseDrag(x, 900);
+        at.rx() += 16;
+        if (at.x() > right) {
+            state.PauseTiming();
+            release(canvas, at);
+            at = QPoint(left, y);
+            press(canvas, at);
+            at.rx() += 16;
+            state.ResumeTiming();
+        }
+        samples.push_back(timed([&] { QTest::mouseMove(canvas, at); }));
+        state.SetIterationTime(samples.back() / 1000);
     }
+    release(canvas, at);
+    report(state, samples);
+    g_window->doBucket();
 }
 
+// A large stamp (size 3 of 3) turned 45 degrees, pressed along a row.
 void BM_StampPress(benchmark::State& state)
 {
-    setCanvas(3800, 2000);
+    openWindow();
     g_window->doStamp();
     g_window->rbStampSize_Action(2);
     g_window->imgStamp_MouseDown(3);
     for (int i = 0; i < 9; ++i)
         g_window->rotateStamp(true); // 45 degrees
-    int x = 400;
+    Canvas* canvas = g_window->PaintArea;
+    int x = 200;
+    std::vector<double> samples;
     for (auto _ : state) {
-        x = x >= 3400 ? 400 : x + 50;
-        g_window->PaintArea_MouseDown(x, 1000);
+        x = x >= canvas->width() - 200 ? 200 : x + 50;
+        const QPoint at(x, canvas->height() / 2);
+        samples.push_back(timed([&] { press(canvas, at); }));
+        state.SetIterationTime(samples.back() / 1000);
+        release(canvas, at);
     }
+    report(state, samples);
+    g_window->doBucket();
 }
 
+QWidget* forwardButton()
+{
+    for (QAction* a : g_window->tbMain->actions())
+        if (a->objectName() == QLatin1String("tiForward"))
+            return g_window->tbMain->widgetForAction(a);
+    fail("no Forward button");
+}
+
+// Every page of the book coloured at this screen's size (a small region and the background)
+// and kept, by the mouse and the toolbar's "Forward", once per process.
+void colourEveryPage()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    g_window->doBucket();
+    g_window->setFillMode(0);
+    QWidget* forward = forwardButton();
+    const int pages = int(g_window->document().ImageArray.size());
+    for (int page = 0; page < pages; ++page) {
+        const Regions regions = findRegions();
+        g_window->document().mColor = colour::rgb(90, 200, 120);
+        press(g_window->PaintArea, regions.small);
+        release(g_window->PaintArea, regions.small);
+        g_window->document().mColor = colour::rgb(250, 180, 60);
+        press(g_window->PaintArea, regions.background);
+        release(g_window->PaintArea, regions.background);
+        QTest::mouseClick(forward, Qt::LeftButton);
+    }
+    settle();
+}
+
+// A click on "Forward" from a coloured page to a coloured page.
 void BM_PageStep(benchmark::State& state)
 {
-    setCanvas(int(state.range(0)), int(state.range(1)));
-    g_window->doBucket();
-    // Every page coloured once, so each step leaves and shows a coloured page.
-    for (int page = 0; page < int(g_window->document().ImageArray.size()); ++page) {
-        const QPoint p = openPoint();
-        g_window->document().mColor = colour::rgb(90, 200, 120);
-        g_window->PaintArea_MouseDown(p.x(), p.y());
-        g_window->goForward();
+    openWindow();
+    colourEveryPage();
+    QWidget* forward = forwardButton();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        samples.push_back(timed([&] { QTest::mouseClick(forward, Qt::LeftButton); }));
+        state.SetIterationTime(samples.back() / 1000);
     }
-    for (auto _ : state)
-        g_window->goForward();
+    report(state, samples);
 }
 
-void BM_ResidentWithColouredBook(benchmark::State& state)
+// The process's peak resident memory with the book open and every page coloured, kept and
+// shown again. Run in a process of its own (see run_mainwindow.sh): the other benchmarks'
+// floor widgets are no part of the program.
+void BM_PeakMemory(benchmark::State& state)
 {
-    setCanvas(1900, 1000);
-    g_window->doBucket();
+    openWindow();
+    colourEveryPage();
+    QWidget* forward = forwardButton();
     for (auto _ : state) {
-        for (int page = 0; page < int(g_window->document().ImageArray.size()); ++page) {
-            const QPoint p = openPoint();
-            g_window->document().mColor = colour::rgb(250, 180, 60);
-            g_window->PaintArea_MouseDown(p.x(), p.y());
-            g_window->goForward();
-        }
+        for (int page = 0; page < int(g_window->document().ImageArray.size()); ++page)
+            QTest::mouseClick(forward, Qt::LeftButton);
+        settle();
+        state.SetIterationTime(1e-3);
     }
     state.counters["pages"] = double(g_window->document().ImageArray.size());
-    state.counters["resident_MB"] = residentKb() / 1024.0;
-}
-
-void BM_OpenToFirstPage(benchmark::State& state)
-{
-    for (auto _ : state)
-        openWindow();
-    state.counters["open_ms"] = g_openToFirstPageMs;
+    state.counters["coloured"] = double(std::count_if(g_window->document().ImageTempArray.begin(),
+                                                      g_window->document().ImageTempArray.end(),
+                                                      [](const QByteArray& b) { return !b.isEmpty(); }));
+    state.counters["VmHWM_MB"] = statusKb("VmHWM:") / 1024.0;
+    state.counters["VmRSS_MB"] = statusKb("VmRSS:") / 1024.0;
 }
 
 } // namespace
 
-BENCHMARK(BM_OpenToFirstPage)->Iterations(1)->Unit(benchmark::kMillisecond);
-// Third argument: 0 the background, 1 a region inside the drawing.
-BENCHMARK(BM_BucketPress)
-    ->Args({1900, 1000, 0})->Args({1900, 1000, 1})->Args({3800, 2000, 0})->Args({3800, 2000, 1})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrayonDrag)->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StampPress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageStep)->Args({1900, 1000})->Args({3800, 2000})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResidentWithColouredBook)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToFirstPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BucketPress)->Arg(0)->Arg(1)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TexturedVsPlain)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrayonDrag)->Arg(0)->Arg(4)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StampPress)->Iterations(kSamples)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageStep)->Iterations(24)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,6 +8,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 constexpr int kBucketBorder = 3;
@@ -16,11 +21,26 @@ bool inside(const PicturePtr& picture, int x, int y)
 {
     return x >= 0 && y >= 0 && x < picture->width() && y < picture->height();
 }
+// A page step lets go of four page-sized pictures and makes four new ones of the same size.
+// By default the C library hands freed memory at the top of the heap back to the system and
+// maps fresh, zeroed pages for the next page: tens of thousands of page faults a step at 4K.
+// Kept instead, the next page reuses it; the peak stays what the live pictures need.
+void keepFreedPageMemory()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    });
+#endif
+}
 } // namespace
 
 ColouringDocument::ColouringDocument()
     : mFiller(std::make_shared<Filler>())
 {
+    keepFreedPageMemory();
 }
 
 ColouringDocument::~ColouringDocument() = default;
@@ -103,9 +123,13 @@ bool ColouringDocument::commit(QRect rect)
     if (rect.isEmpty())
         return false;
 
+    QImage& shown = mBigMap->image();
+    if (rect == shown.rect() && shown.format() == mPict->image().format()
+        && shown.bytesPerLine() == mPict->image().bytesPerLine())
+        return commitWholePage();
+
     // One pass a row: keep what the display copy showed, see whether the row changed, bring
     // it up to date. The rows stay in the cache between the three.
-    QImage& shown = mBigMap->image();
     QImage before(rect.size(), shown.format());
     const bool kept = !before.isNull();
     const size_t bytes = size_t(rect.width()) * 4;
@@ -122,8 +146,46 @@ bool ColouringDocument::commit(QRect rect)
     if (!differs)
         return false; // a press that changed nothing leaves undo and redo as they were
     m_pageChanged = true;
-    if (!kept)
+    if (kept)
+        keepForUndo(rect, std::move(before));
+    return true;
+}
+
+// A change over the whole page (a fill of the background): rather than copying the display
+// into a new undo picture and the working picture over the display, the display's own pixels
+// become the undo step and the display takes a copy of the working picture, in the memory of
+// the undo step it replaces when that one was a whole page too. Half the copying, and no fresh
+// page-sized allocation on every press.
+bool ColouringDocument::commitWholePage()
+{
+    QImage& shown = mBigMap->image();
+    const QImage& working = mPict->image();
+    const qsizetype bytes = shown.bytesPerLine();
+    bool differs = false;
+    for (int y = 0; y < shown.height() && !differs; ++y)
+        differs = std::memcmp(shown.constScanLine(y), working.constScanLine(y), size_t(bytes)) != 0;
+    if (!differs)
+        return false; // a press that changed nothing leaves undo and redo as they were
+    m_pageChanged = true;
+
+    QImage spare = m_strokeKept ? QImage() : pUndo.takeWhole(shown.rect());
+    if (spare.isNull() || spare.size() != shown.size() || spare.format() != shown.format()
+        || spare.bytesPerLine() != bytes || !spare.isDetached())
+        spare = QImage(shown.size(), shown.format());
+    if (spare.isNull() || spare.bytesPerLine() != bytes) {
+        // No memory for a second page: the display follows without an undo step.
+        UpdateBigMap(shown.rect());
         return true;
+    }
+    std::memcpy(spare.bits(), working.constBits(), size_t(bytes) * size_t(shown.height()));
+    const QRect whole = shown.rect();
+    keepForUndo(whole, std::exchange(shown, std::move(spare)));
+    return true;
+}
+
+void ColouringDocument::keepForUndo(QRect rect, QImage before)
+{
+    const QImage& shown = mBigMap->image();
     if (!pRedo.isEmpty()) {
         pRedo.coverChange(rect, before);
         pRedo.flattenIfLarger(shown);
@@ -133,10 +195,9 @@ bool ColouringDocument::commit(QRect rect)
         pUndo.flattenIfLarger(shown);
     } else {
         // A new step: the page as it was before this press.
-        pUndo = UndoStep::of(rect, before);
+        pUndo = UndoStep::of(rect, std::move(before));
         m_strokeKept = true;
     }
-    return true;
 }
 
 void ColouringDocument::UpdateBigMap()

@@ -104,6 +104,8 @@ private:
     // The working picture changed inside `rect`: the display copy follows, and the step is
     // kept for undo when any pixel really changed.
     bool commit(QRect rect);
+    bool commitWholePage();
+    void keepForUndo(QRect rect, QImage before);
     QRect restore(UndoStep& step, UndoStep& opposite);
     QRect dab(QPoint at);
     QRect pageArea() const;

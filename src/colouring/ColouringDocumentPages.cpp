@@ -67,8 +67,15 @@ PicturePtr ColouringDocument::decodePaper(const QByteArray& page, const PictureP
 
 QRect ColouringDocument::showPage(const QByteArray& page, const QByteArray& saved)
 {
+    const QRect before = pageArea();
+    // The page shown is let go before the next one is decoded: all four are replaced
+    // whatever happens, and holding both pages at once would double the peak memory.
+    mPict.reset();
+    oPict.reset();
+    pPict.reset();
+    mBigMap.reset();
     const PicturePtr working = saved.isEmpty() ? nullptr : pages::decode(saved);
-    return install(working, decodePaper(page, working));
+    return before | install(working, decodePaper(page, working));
 }
 
 QRect ColouringDocument::install(const PicturePtr& working, const PicturePtr& paper)
@@ -76,7 +83,6 @@ QRect ColouringDocument::install(const PicturePtr& working, const PicturePtr& pa
     const QRect before = pageArea();
     resetUndo();
     mPict = working;
-    mBigMap.reset();
     if (paper) {
         oPict = paper->copy();
         mFiller->MakeBW(oPict, 3);

@@ -8,6 +8,7 @@
 #include "colouring/Filler.h"
 #include "resources/StampResources.h"
 
+#include <QMap>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -627,6 +628,66 @@ private slots:
         QCOMPARE(pixelAt(screen, a), pixelAt(expected, a));
         QCOMPARE(pixelAt(screen, b), pixelAt(expected, b));
         useTool("bucket");
+    }
+
+    // A fill of the page's background changes the whole page: its undo step keeps the
+    // display's own pixels, and the display takes the memory of the step it replaces.
+    void undoAndRedoOfWholePageFills_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("shows");
+        auto row = [](const char* steps, const char* shows) {
+            QTest::newRow(steps) << QString::fromLatin1(steps).split(' ') << QString::fromLatin1(shows);
+        };
+        row("A", "A");
+        row("A undo", "");
+        row("A undo redo", "A");
+        row("A B", "B");
+        row("A B undo", "A");
+        row("A B undo redo", "B");
+        row("A B C undo", "B");
+        row("A B undo undo", "A");
+        row("A undo B redo", "A"); // the press keeps the redo step
+        row("A undo B redo undo", "B");
+        row("A B A", "A");
+        row("A B A undo undo", "B");
+        row("A A", "A"); // changes nothing: undo still takes back the first
+        row("A A undo", "");
+    }
+
+    void undoAndRedoOfWholePageFills()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, shows);
+        showDocument(w, {canvasPage(w, [](QPainter& p) { p.drawEllipse(100, 100, 80, 60); })});
+        useTool("bucket");
+        const QPoint at(30, 30);
+        const QMap<QChar, Colour> colours = {{'A', colour::rgb(200, 0, 0)}, {'B', colour::rgb(0, 0, 200)},
+                                             {'C', colour::rgb(0, 150, 0)}};
+        QMap<QString, QImage> expected{{QString(), w->document().mPict->image().copy()}};
+        for (const QString& step : steps) {
+            if (step == QLatin1String("undo")) {
+                w->loadUndo();
+            } else if (step == QLatin1String("redo")) {
+                w->loadRedo();
+            } else {
+                const Colour before = colour::of(w->document().mPict->constScanLine(at.y())[at.x()]);
+                w->document().mColor = colours.value(step.at(0));
+                w->PaintArea_MouseDown(at.x(), at.y());
+                w->PaintArea_MouseUp(at.x(), at.y());
+                // A press that changed the page really took the whole-page path.
+                if (before != w->document().mColor)
+                    QCOMPARE(w->document().mFiller->lastFillBounds(), w->document().mPict->image().rect());
+                if (!expected.contains(step))
+                    expected[step] = w->document().mPict->image().copy();
+            }
+            QVERIFY(samePixels(w->document().mBigMap->image(), w->document().mPict->image()));
+        }
+        QVERIFY(expected.contains(shows));
+        QVERIFY(samePixels(w->document().mPict->image(), expected[shows]));
+        QVERIFY(samePixels(w->document().mBigMap->image(), expected[shows]));
+        const QImage screen = onScreen(w);
+        QVERIFY(samePixels(screen.copy(expected[shows].rect()), expected[shows]));
     }
 
     void nothingToUndoAfter_data()
