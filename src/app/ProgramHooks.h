@@ -2,6 +2,7 @@
 
 #include "platform/Picture.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <functional>
@@ -37,6 +38,8 @@ struct MainWindowHooks {
     std::function<Window*()> existing;            // null when there is none
     std::function<bool(const QString&)> openBook; // the book becomes the open document
     std::function<void()> translated;             // after each translation with its prefix
+    // The windows whose texts the translation template lists, with their prefixes.
+    std::function<QList<std::pair<Window*, QString>>()> textWindows;
 };
 MainWindowHooks& mainWindow();
 } // namespace modProgramSpecific

@@ -3,11 +3,8 @@
 #include "app/ProgramHooks.h"
 #include "app/modUsefulFunctions.h"
 #include "app/modVantrel.h"
-#include "books/frmMakeBook.h"
-#include "books/frmOpenBook.h"
 #include "languages/LanguageFile.h"
 #include "languages/modLanguages.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -129,9 +126,9 @@ bool makeLanguageFile()
                           QStringLiteral("<LANGUAGE_GROUP xml:lang=\"en\">"),
                           QStringLiteral("<LANGUAGE_NAME>English</LANGUAGE_NAME>"),
                           QStringLiteral("<TRANSLATION_ITEMS>")});
-    text += getLangXML(frmMain::instance(), QStringLiteral("FRMMAIN"));
-    text += getLangXML(frmMakeBook::instance(), QStringLiteral("FRMMAKEBOOK"));
-    text += getLangXML(frmOpenBook::instance(), QStringLiteral("FRMOPENBOOK"));
+    if (const auto& windows = mainWindow().textWindows)
+        for (const auto& [window, prefix] : windows())
+            text += getLangXML(window, prefix);
     text += setMessagesLocal();
     text += lines({QStringLiteral("</TRANSLATION_ITEMS>"), QStringLiteral("</LANGUAGE_GROUP>")});
     const QString name = QStringLiteral("Translation") + QString::number(modVantrel::vantrelProgNumber) + QStringLiteral(".txt");

@@ -1,6 +1,8 @@
 #include "mainwindow/frmMain.h"
 
 #include "app/ProgramHooks.h"
+#include "books/frmMakeBook.h"
+#include "books/frmOpenBook.h"
 #include "languages/modLanguages.h"
 #include "platform/Widgets.h"
 #include "mainwindow/MenuBar1.h"
@@ -64,6 +66,11 @@ void frmMain::installHooks()
     hooks.window = [] { return static_cast<Window*>(instance()); };
     hooks.existing = [] { return static_cast<Window*>(existing()); };
     hooks.openBook = [](const QString& path) { return instance()->OpenBook(path); };
+    hooks.textWindows = [] {
+        return QList<std::pair<Window*, QString>>{{instance(), QStringLiteral("FRMMAIN")},
+                                                  {frmMakeBook::instance(), QStringLiteral("FRMMAKEBOOK")},
+                                                  {frmOpenBook::instance(), QStringLiteral("FRMOPENBOOK")}};
+    };
     hooks.translated = [] {
         if (frmMain* main = existing())
             main->initListColumns();

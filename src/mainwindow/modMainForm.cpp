@@ -10,6 +10,7 @@
 #include "mainwindow/Toolbar1.h"
 #include "mainwindow/frmMain.h"
 #include "net/modBanner.h"
+#include "net/frmProxy.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
@@ -102,6 +103,10 @@ void handleMenuItem(const QString& name)
         platform::services().quit(0);
         return;
     }
+    // The Edit items go first to the connection settings viewer when it has the focus.
+    if (name.startsWith(QLatin1String("Edit")))
+        if (frmProxy* proxy = frmProxy::existing(); proxy && proxy->answerEditMenu(name))
+            return;
     static const NamedCommand table[] = {
         {"FileOpenBook", &frmMain::doOpen},  {"FileOpenFile", &frmMain::doOpenFile},
         {"FilePrint", &frmMain::doPrint},    {"FileSave", &frmMain::doSave},
