@@ -47,12 +47,10 @@ def write_book(tool, item, name, pages_dir, page_files, cover_seed):
 
 def sources(layout):
     """The source drawings of a page; a drawn angel names the figure it is made from."""
-    if "subject" in layout:
-        src = layout["subject"]
-        if src.startswith("drawn:angel-"):
-            return [src, drawn.ANGELS[src.split("-", 1)[1]][0]]
-        return [src]
-    return [s if isinstance(s, str) else s["src"] for s in layout.get("subjects", [])]
+    src = layout["subject"]
+    if src.startswith("drawn:angel-"):
+        return [src, drawn.ANGELS[src.split("-", 1)[1]][0]]
+    return [src]
 
 
 def check_no_repeats(book):
@@ -198,7 +196,7 @@ def main():
     tool = bookmaker(args.build)
     wanted = set(args.only or [])
     for book in manifest["books"]:
-        if (wanted and book["item"] not in wanted) or book.get("kept"):
+        if wanted and book["item"] not in wanted:
             continue
         print(book["name"])
         folder, files = drawn_book(book, args.out)
