@@ -4,10 +4,12 @@
 #include "app/ProgramHooks.h"
 #include "app/frmAbout.h"
 #include "app/modQuorlan.h"
+#include "books/ColoringBookFormat.h"
 #include "languages/frmHelp.h"
 #include "languages/frmLangs.h"
 #include "languages/modLanguages.h"
 #include "mainwindow/Toolbar1.h"
+#include "resources/BookResources.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,8 +195,11 @@ private slots:
         });
         w->defaultBook = damaged;
         w->timLoad_Action();
-        QCOMPARE(w->document().ImageArray.size(), 12); // the first book that comes with the program
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("The last book could not be opened. Loaded Image 1 of 12"));
+        // The first book that comes with the program.
+        const qsizetype pages = modColoringbook::openBookPages(resources::CBSpace()).size();
+        QVERIFY(pages > 0);
+        QCOMPARE(w->document().ImageArray.size(), pages);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("The last book could not be opened. Loaded Image 1 of %1").arg(pages));
         QVERIFY(w->document().hasPicture());
     }
 

@@ -1,18 +1,218 @@
 #include "TestServices.h"
 #include "books/ColoringBookFormat.h"
+#include "books/PageDecoding.h"
+#include "colouring/Filler.h"
 #include "resources/BookResources.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QImage>
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace modColoringbook;
 
 namespace {
 using Accessor = QByteArray (*)();
+
+// What the program shows: the page fitted into the paint area and turned into the fill
+// mask, framed. True where the bucket fills (the mask is white).
+struct ScreenPage {
+    int w = 0, h = 0;
+    std::vector<uint8_t> open;
+};
+
+ScreenPage screenPage(const QByteArray& picture)
+{
+    ScreenPage page;
+    const PicturePtr fitted = pages::decodeFitted(picture, QSize(797, 624));
+    if (!fitted)
+        return page;
+    Filler filler([](int low, int) { return low; });
+    filler.MakeBW(*fitted, 3);
+    filler.MakeBorder(*fitted);
+    page.w = fitted->width();
+    page.h = fitted->height();
+    page.open.resize(size_t(page.w) * size_t(page.h));
+    for (int y = 0; y < page.h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(fitted->image().constScanLine(y));
+        for (int x = 0; x < page.w; ++x)
+            page.open[size_t(y) * size_t(page.w) + size_t(x)] = (row[x] & 0xFFFFFFu) == 0xFFFFFFu;
+    }
+    return page;
+}
+
+// 4-connected labels of the set pixels; -1 elsewhere.
+std::vector<int> label4(const std::vector<uint8_t>& set, int w, int h, int& count)
+{
+    std::vector<int> label(set.size(), -1);
+    std::vector<int> todo;
+    count = 0;
+    for (int start = 0; start < w * h; ++start) {
+        if (!set[size_t(start)] || label[size_t(start)] >= 0)
+            continue;
+        label[size_t(start)] = count;
+        todo.push_back(start);
+        while (!todo.empty()) {
+            const int at = todo.back();
+            todo.pop_back();
+            const int x = at % w, y = at / w;
+            const int next[4] = {x > 0 ? at - 1 : -1, x + 1 < w ? at + 1 : -1, y > 0 ? at - w : -1,
+                                 y + 1 < h ? at + w : -1};
+            for (int n : next) {
+                if (n >= 0 && set[size_t(n)] && label[size_t(n)] < 0) {
+                    label[size_t(n)] = count;
+                    todo.push_back(n);
+                }
+            }
+        }
+        ++count;
+    }
+    return label;
+}
+
+// Distance of every set pixel to the nearest unset one (or the edge), in thirds of a pixel
+// (3-4 chamfer).
+std::vector<int> chamfer(const std::vector<uint8_t>& set, int w, int h)
+{
+    constexpr int far = 1 << 28;
+    std::vector<int> d(set.size());
+    for (size_t i = 0; i < set.size(); ++i)
+        d[i] = set[i] ? far : 0;
+    auto at = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : d[size_t(y) * size_t(w) + size_t(x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int& v = d[size_t(y) * size_t(w) + size_t(x)];
+            if (v)
+                v = std::min({v, at(x - 1, y) + 3, at(x, y - 1) + 3, at(x - 1, y - 1) + 4, at(x + 1, y - 1) + 4});
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            int& v = d[size_t(y) * size_t(w) + size_t(x)];
+            if (v)
+                v = std::min({v, at(x + 1, y) + 3, at(x, y + 1) + 3, at(x + 1, y + 1) + 4, at(x - 1, y + 1) + 4});
+        }
+    return d;
+}
+
+// A drawing's signature: the ink of the page's biggest enclosed figure (its lines and what
+// they close in, without the open background), cropped to the figure and averaged into a
+// 16x16 grid, normalised; the same drawing moved or scaled gives nearly the same grid.
+struct Signature {
+    std::vector<double> cells, mirrored;
+    double aspect = 0;
+};
+
+std::optional<Signature> signature(const ScreenPage& page)
+{
+    const int w = page.w, h = page.h;
+    int count = 0;
+    const std::vector<int> label = label4(page.open, w, h, count);
+    std::vector<uint8_t> background(size_t(count), 0);
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            if (x == 1 || y == 1 || x == w - 2 || y == h - 2) {
+                const int l = label[size_t(y) * size_t(w) + size_t(x)];
+                if (l >= 0)
+                    background[size_t(l)] = 1;
+            }
+    std::vector<uint8_t> figure(page.open.size());
+    for (size_t i = 0; i < figure.size(); ++i)
+        figure[i] = !page.open[i] || !background[size_t(label[i])];
+    for (int x = 0; x < w; ++x)
+        figure[size_t(x)] = figure[size_t(h - 1) * size_t(w) + size_t(x)] = 0;
+    for (int y = 0; y < h; ++y)
+        figure[size_t(y) * size_t(w)] = figure[size_t(y) * size_t(w) + size_t(w - 1)] = 0;
+    // Lines alone do not survive: only areas at least 16 px across.
+    const std::vector<int> depth = chamfer(figure, w, h);
+    std::vector<uint8_t> core(figure.size());
+    for (size_t i = 0; i < core.size(); ++i)
+        core[i] = depth[i] >= 24;
+    int cores = 0;
+    const std::vector<int> coreLabel = label4(core, w, h, cores);
+    if (cores == 0)
+        return std::nullopt;
+    std::vector<int> area(size_t(cores), 0);
+    for (int l : coreLabel)
+        if (l >= 0)
+            ++area[size_t(l)];
+    const int biggest = int(std::max_element(area.begin(), area.end()) - area.begin());
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (coreLabel[size_t(y) * size_t(w) + size_t(x)] == biggest) {
+                x0 = std::min(x0, x); x1 = std::max(x1, x);
+                y0 = std::min(y0, y); y1 = std::max(y1, y);
+            }
+    x0 = std::max(0, x0 - 8); y0 = std::max(0, y0 - 8);
+    x1 = std::min(w - 1, x1 + 8); y1 = std::min(h - 1, y1 + 8);
+    constexpr int n = 16;
+    Signature sig;
+    sig.aspect = double(x1 - x0 + 1) / double(y1 - y0 + 1);
+    sig.cells.assign(n * n, 0.0);
+    std::vector<int> cellCount(n * n, 0);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const int c = (y - y0) * n / (y1 - y0 + 1) * n + (x - x0) * n / (x1 - x0 + 1);
+            sig.cells[size_t(c)] += page.open[size_t(y) * size_t(w) + size_t(x)] ? 0.0 : 1.0;
+            ++cellCount[size_t(c)];
+        }
+    double mean = 0;
+    for (int c = 0; c < n * n; ++c) {
+        sig.cells[size_t(c)] /= std::max(1, cellCount[size_t(c)]);
+        mean += sig.cells[size_t(c)] / (n * n);
+    }
+    double norm = 0;
+    for (double& v : sig.cells) {
+        v -= mean;
+        norm += v * v;
+    }
+    norm = std::sqrt(std::max(norm, 1e-12));
+    for (double& v : sig.cells)
+        v /= norm;
+    sig.mirrored.resize(sig.cells.size());
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            sig.mirrored[size_t(y * n + x)] = sig.cells[size_t(y * n + n - 1 - x)];
+    return sig;
+}
+
+// How alike two signatures are: correlation of their grids (either way round), 0 when
+// their shapes differ.
+double likeness(const Signature& a, const Signature& b)
+{
+    if (std::max(a.aspect, b.aspect) > 1.2 * std::min(a.aspect, b.aspect))
+        return 0;
+    double plain = 0, mirror = 0;
+    for (size_t i = 0; i < a.cells.size(); ++i) {
+        plain += a.cells[i] * b.cells[i];
+        mirror += a.cells[i] * b.mirrored[i];
+    }
+    return std::max(plain, mirror);
+}
+
+constexpr double kSameDrawing = 0.9;
+
+// The books drawn from pictures (the others are patterns).
+const QStringList kPictureBooks = {"CBAngels", "CBAnimals", "CBButterflies", "CBCute", "CBDragons",
+                                   "CBEverydayThings", "CBFlowers", "CBFooddrink", "CBInsects",
+                                   "CBPeople", "CBSpace"};
+
+QList<QByteArray> bookPictures(const QString& item)
+{
+    QFile f(sourceResourcesFolder() + "/" + item + ".cb");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> out;
+    for (const QByteArray& field : modColoringbook::openBookPages(f.readAll()))
+        out.append(modColoringbook::trimPage(field));
+    return out;
+}
 } // namespace
 Q_DECLARE_METATYPE(Accessor)
 
@@ -86,7 +286,137 @@ private slots:
         }
     }
 
+
+    // Judged as the child sees the page: fitted to 797x598 and masked as the program does.
+    // At most three regions under 200 px, none narrower than 8 px, and no solid black wider
+    // than a pupil.
+    void screenRegions_data()
+    {
+        QTest::addColumn<QString>("item");
+        for (const QString& item : kPictureBooks)
+            QTest::newRow(qPrintable(item)) << item;
+    }
+
+    void screenRegions()
+    {
+        QFETCH(QString, item);
+        const QList<QByteArray> pictures = bookPictures(item);
+        QVERIFY(pictures.size() >= 8);
+        for (int p = 0; p < pictures.size(); ++p) {
+            const ScreenPage page = screenPage(pictures[p]);
+            // 1200x900 pages fit the 797x624 paint area at 797x597.
+            QCOMPARE(page.w, 797);
+            QVERIFY(page.h >= 590 && page.h <= 598);
+            int count = 0;
+            const std::vector<int> label = label4(page.open, page.w, page.h, count);
+            const std::vector<int> depth = chamfer(page.open, page.w, page.h);
+            std::vector<qint64> area(size_t(count), 0);
+            std::vector<int> deepest(size_t(count), 0);
+            for (size_t i = 0; i < label.size(); ++i) {
+                if (label[i] < 0)
+                    continue;
+                ++area[size_t(label[i])];
+                deepest[size_t(label[i])] = std::max(deepest[size_t(label[i])], depth[i]);
+            }
+            const QString where = QStringLiteral("%1 page %2").arg(item).arg(p + 1);
+            const auto small = std::count_if(area.begin(), area.end(), [](qint64 a) { return a < 200; });
+            QVERIFY2(small <= 3, qPrintable(where + QStringLiteral(": %1 regions under 200 px").arg(small)));
+            // A region 8 px wide has a pixel 4 px (12 chamfer steps) from its edges.
+            for (int d : deepest)
+                QVERIFY2(d >= 12, qPrintable(where + QStringLiteral(": a region %1 px wide").arg(2.0 * d / 3.0)));
+            std::vector<uint8_t> ink(page.open.size());
+            for (size_t i = 0; i < ink.size(); ++i)
+                ink[i] = !page.open[i];
+            // The frame the program adds is not part of the drawing.
+            for (int x = 0; x < page.w; ++x)
+                ink[size_t(x)] = ink[size_t(page.h - 1) * size_t(page.w) + size_t(x)] = 0;
+            for (int y = 0; y < page.h; ++y)
+                ink[size_t(y) * size_t(page.w)] = ink[size_t(y) * size_t(page.w) + size_t(page.w - 1)] = 0;
+            // Black more than 12 px across (6 px, 18 chamfer steps, from paper) is solid; such a
+            // patch may be as long as a pupil is wide, as where two lines meet, but no more.
+            const std::vector<int> solid = chamfer(ink, page.w, page.h);
+            std::vector<uint8_t> core(solid.size());
+            for (size_t i = 0; i < core.size(); ++i)
+                core[i] = solid[i] >= 18;
+            int patches = 0;
+            const std::vector<int> patch = label4(core, page.w, page.h, patches);
+            std::vector<int> x0(size_t(patches), page.w), x1(size_t(patches), -1), y0(size_t(patches), page.h),
+                y1(size_t(patches), -1);
+            for (int y = 0; y < page.h; ++y)
+                for (int x = 0; x < page.w; ++x) {
+                    const int l = patch[size_t(y) * size_t(page.w) + size_t(x)];
+                    if (l < 0)
+                        continue;
+                    x0[size_t(l)] = std::min(x0[size_t(l)], x);
+                    x1[size_t(l)] = std::max(x1[size_t(l)], x);
+                    y0[size_t(l)] = std::min(y0[size_t(l)], y);
+                    y1[size_t(l)] = std::max(y1[size_t(l)], y);
+                }
+            for (int l = 0; l < patches; ++l) {
+                const int extent = std::max(x1[size_t(l)] - x0[size_t(l)], y1[size_t(l)] - y0[size_t(l)]) + 1;
+                QVERIFY2(extent <= kPupil, qPrintable(where + QStringLiteral(": solid black %1 px long at %2,%3")
+                                                              .arg(extent).arg(x0[size_t(l)]).arg(y0[size_t(l)])));
+            }
+        }
+    }
+
+    // No drawing appears on two pages, in one book or across books.
+    void noDrawingRepeats()
+    {
+        struct Page {
+            QString where;
+            Signature sig;
+        };
+        std::vector<Page> all;
+        for (const QString& item : kPictureBooks) {
+            const QList<QByteArray> pictures = bookPictures(item);
+            QVERIFY(!pictures.isEmpty());
+            for (int p = 0; p < pictures.size(); ++p) {
+                const auto sig = signature(screenPage(pictures[p]));
+                QVERIFY2(sig, qPrintable(QStringLiteral("%1 page %2 has no drawing").arg(item).arg(p + 1)));
+                all.push_back({QStringLiteral("%1 page %2").arg(item).arg(p + 1), *sig});
+            }
+        }
+        for (size_t a = 0; a < all.size(); ++a)
+            for (size_t b = a + 1; b < all.size(); ++b) {
+                const double like = likeness(all[a].sig, all[b].sig);
+                QVERIFY2(like < kSameDrawing, qPrintable(QStringLiteral("%1 and %2 show the same drawing (%3)")
+                                                             .arg(all[a].where, all[b].where).arg(like)));
+            }
+    }
+
+    // The repeat check finds a drawing again when it is moved, shrunk and mirrored, and
+    // tells two different drawings apart.
+    void repeatCheckFindsMovedCopy()
+    {
+        const QList<QByteArray> pictures = bookPictures("CBDragons");
+        QVERIFY(pictures.size() >= 2);
+        QImage page;
+        QVERIFY(page.loadFromData(pictures[0]));
+        QImage moved(page.size(), QImage::Format_RGB32);
+        moved.fill(Qt::white);
+        {
+            QPainter painter(&moved);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(340, 120, page.width() * 7 / 10, page.height() * 7 / 10),
+                              page.mirrored(true, false));
+        }
+        QByteArray movedPng;
+        QBuffer buffer(&movedPng);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(moved.save(&buffer, "PNG"));
+        const auto original = signature(screenPage(pictures[0]));
+        const auto copy = signature(screenPage(movedPng));
+        const auto other = signature(screenPage(pictures[1]));
+        QVERIFY(original && copy && other);
+        QVERIFY2(likeness(*original, *copy) >= kSameDrawing, qPrintable(QString::number(likeness(*original, *copy))));
+        QVERIFY(likeness(*original, *other) < kSameDrawing);
+    }
+
 private:
+    // The longest patch of solid black allowed at the fit, in pixels: a pupil's width.
+    static constexpr int kPupil = 16;
+
     // Black lines on white whose edges are smoothed with a rim of greys: enough of each to be
     // a drawing, and more grey along the lines than a hard, stair-stepped edge would have.
     static void checkLineArt(const QImage& grey)

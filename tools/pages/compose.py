@@ -10,6 +10,7 @@ import numpy as np
 from PIL import Image, ImageDraw
 from scipy import ndimage
 
+import drawn
 import lineart
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
@@ -17,9 +18,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 import pagekit  # noqa: E402
 
 PAGE_W, PAGE_H = 1200, 900
-LINE = 7           # scenery line width in pixels
-SUBJECT_LINE = 6   # outline width of rendered drawings
-MIN_REGION = 250   # smaller white regions are filled black
+LINE = 5           # line width of scenery and drawings alike, in pixels
+SUBJECT_LINE = 5
+MIN_REGION = 220   # smaller white regions are filled black (a dot)
 CLIPART_ROOT = lineart.CLIPART_ROOT
 
 _DISK5 = np.array([[0, 1, 1, 1, 0], [1, 1, 1, 1, 1], [1, 1, 1, 1, 1], [1, 1, 1, 1, 1],
@@ -33,25 +34,32 @@ def _crop(black):
     return black[ys.min():ys.max() + 1, xs.min():xs.max() + 1]
 
 
-def render_subject(src, size):
-    """Black mask of one drawing whose longer side is about `size` pixels."""
+def _render(src, size):
+    """Grey raster of one drawing in a size x size box (clip art: longer side)."""
     kind, _, name = src.partition(":")
-    if kind in ("emoji", "noto"):
-        # The emoji fills most of its box; render a little larger and crop.
-        black = _crop(lineart.render_emoji(name, int(size * 1.06), SUBJECT_LINE, kind) < 170)
-        if max(black.shape) < 0.7 * size:
-            scale = size / max(black.shape)
-            black = _crop(lineart.render_emoji(name, int(size * 1.06 * scale), SUBJECT_LINE,
-                                               kind) < 170)
-        return black
+    if kind in ("emoji", "noto", "openmoji"):
+        return lineart.render_emoji(name, size, SUBJECT_LINE, kind)
+    if kind == "fluenthc":
+        return lineart.render_mono(name, size, SUBJECT_LINE, kind)
     if kind == "clip":
-        path = os.path.join(CLIPART_ROOT, name)
-        black = _crop(lineart.render_clipart(path, size, SUBJECT_LINE) < 170)
-        if max(black.shape) < 0.85 * size:
-            scale = min(8.0, size / max(black.shape))
-            black = _crop(lineart.render_clipart(path, int(size * scale), SUBJECT_LINE) < 170)
-        return black
+        return lineart.render_clipart(os.path.join(CLIPART_ROOT, name), size, SUBJECT_LINE)
+    if kind == "drawn":
+        return drawn.render(name, size, SUBJECT_LINE, _render)
     raise ValueError("unknown drawing source " + src)
+
+
+def render_subject(src, height, max_width):
+    """Black mask of one drawing, height pixels tall unless that would make it wider than
+    max_width. Lines stay SUBJECT_LINE wide whatever the scale."""
+    size = int(height * 1.1)
+    for _ in range(4):
+        black = _crop(_render(src, size) < 170)
+        h, w = black.shape
+        scale = min(height / h, max_width / w)
+        if abs(scale - 1) < 0.02:
+            break
+        size = max(16, int(round(size * scale)))
+    return black
 
 
 def silhouette(black):
@@ -119,50 +127,69 @@ class Page:
         self.taken |= mask
 
 
-def _polygon_mask(points):
-    layer = Image.new("1", (PAGE_W, PAGE_H), 0)
-    ImageDraw.Draw(layer).polygon(points, fill=1)
-    return np.array(layer, bool)
+SS = 2  # scenery is drawn at twice the size and cut back, for round curves
 
 
-def _star_points(cx, cy, r, spikes=5, inner=0.48, turn=0.0):
+def _stroke_mask(paths, width=LINE, fill=None):
+    """(line, area): the paths stroked width wide with round joins and ends, and the area
+    they cover together with the filled polygon `fill`."""
+    img = Image.new("L", (PAGE_W * SS, PAGE_H * SS), 0)
+    d = ImageDraw.Draw(img)
+    r = width * SS / 2
+    for pts in paths:
+        p = [(x * SS, y * SS) for x, y in pts]
+        for (x1, y1), (x2, y2) in zip(p, p[1:]):
+            dx, dy = x2 - x1, y2 - y1
+            n = math.hypot(dx, dy)
+            if n > 0:
+                nx, ny = -dy / n * r, dx / n * r
+                d.polygon([(x1 + nx, y1 + ny), (x2 + nx, y2 + ny), (x2 - nx, y2 - ny),
+                           (x1 - nx, y1 - ny)], fill=255)
+        for x, y in p:
+            d.ellipse((x - r, y - r, x + r, y + r), fill=255)
+    line = np.asarray(img.resize((PAGE_W, PAGE_H), Image.BOX)) >= 128
+    area = line.copy()
+    if fill is not None:
+        img = Image.new("L", (PAGE_W * SS, PAGE_H * SS), 0)
+        ImageDraw.Draw(img).polygon([(x * SS, y * SS) for x, y in fill], fill=255)
+        area |= np.asarray(img.resize((PAGE_W, PAGE_H), Image.BOX)) >= 128
+    return line, area
+
+
+def _closed(pts):
+    return list(pts) + [pts[0]]
+
+
+def star_points(cx, cy, r, inner=0.5, turn=0.0):
     pts = []
-    for i in range(spikes * 2):
+    for i in range(10):
         rad = r if i % 2 == 0 else r * inner
-        a = turn + math.pi * i / spikes - math.pi / 2
+        a = turn + math.pi * i / 5 - math.pi / 2
         pts.append((cx + rad * math.cos(a), cy + rad * math.sin(a)))
     return pts
 
 
-def _ellipse_mask(cx, cy, rx, ry):
-    layer = Image.new("1", (PAGE_W, PAGE_H), 0)
-    ImageDraw.Draw(layer).ellipse([cx - rx, cy - ry, cx + rx, cy + ry], fill=1)
-    return np.array(layer, bool)
-
-
-def _cloud_mask(cx, cy, w):
-    layer = Image.new("1", (PAGE_W, PAGE_H), 0)
-    d = ImageDraw.Draw(layer)
+def cloud_points(cx, cy, w):
+    """A cloud's outline: bumps along the top on a flat bottom."""
     r = w / 4
-    for dx, dy, k in ((-1.2, 0.2, 0.8), (-0.4, -0.3, 1.1), (0.5, -0.15, 1.0), (1.2, 0.25, 0.75)):
-        rr = r * k
-        d.ellipse([cx + dx * r - rr, cy + dy * r - rr, cx + dx * r + rr, cy + dy * r + rr], fill=1)
-    d.rectangle([cx - 1.2 * r, cy, cx + 1.2 * r, cy + 0.25 * r + 0.75 * r], fill=1)
-    return np.array(layer, bool)
-
-
-def scatter(page, count, make, rmin, rmax, tries=400, ymax=PAGE_H):
-    """Puts `count` small shapes where nothing else is, above ymax."""
-    placed = 0
-    for _ in range(tries):
-        if placed >= count:
-            break
-        r = page.rng.uniform(rmin, rmax)
-        x = page.rng.uniform(r + 20, PAGE_W - r - 20)
-        y = page.rng.uniform(r + 20, min(PAGE_H, ymax) - r - 20)
-        if page.free(x, y, r + 18):
-            page.shape(make(x, y, r))
-            placed += 1
+    bumps = [(-1.2, 0.25, 0.75), (-0.45, -0.25, 1.05), (0.5, -0.1, 0.95), (1.2, 0.3, 0.7)]
+    pts = []
+    for bx, by, k in bumps:
+        pts.append((cx + bx * r, cy + by * r, k * r))
+    base = cy + r * 0.95
+    out = [(cx - 1.2 * r - 0.75 * r * 0.9, base)]
+    # sample the upper envelope of the bumps
+    x0, x1 = cx - 1.2 * r - 0.75 * r, cx + 1.2 * r + 0.7 * r
+    n = 120
+    for i in range(n + 1):
+        x = x0 + (x1 - x0) * i / n
+        top = base
+        for px, py, rr in pts:
+            if abs(x - px) < rr:
+                top = min(top, py - math.sqrt(rr * rr - (x - px) ** 2))
+        out.append((x, top))
+    out.append((x1 - 0.7 * r * 0.1, base))
+    return [(x, y) for x, y in out]
 
 
 def wave_line(y, amp, waves, phase=0.0):
@@ -170,100 +197,238 @@ def wave_line(y, amp, waves, phase=0.0):
             for x in range(-10, PAGE_W + 11, 6)]
 
 
+GROUND_Y = 800
+
+
+class Scene:
+    """Background shapes behind the subject: each is stroked, and hidden where the subject
+    or a shape drawn before it stands."""
+
+    def __init__(self, page):
+        self.page = page
+
+    def add(self, paths, fill=None):
+        line, area = _stroke_mask(paths, LINE, fill)
+        self.page.black |= line & ~self.page.taken
+        self.page.taken |= area
+
+    def free(self, pts, margin=30):
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+        x0, x1 = max(0, int(min(xs) - margin)), min(PAGE_W, int(max(xs) + margin))
+        y0, y1 = max(0, int(min(ys) - margin)), min(PAGE_H, int(max(ys) + margin))
+        return x1 > x0 and y1 > y0 and not self.page.taken[y0:y1, x0:x1].any()
+
+    def first_free(self, make, spots):
+        for spot in spots:
+            pts = make(*spot)
+            if self.free(pts):
+                return pts
+        return None
+
+
+def draw_stem(page, x, top, bottom):
+    """A flower head's stem down to the ground, with a leaf on each side."""
+    scene = Scene(page)
+    half = 14
+    stem = [(x - half, top), (x + half, top), (x + half, bottom), (x - half, bottom)]
+    scene.add([_closed(stem)], stem)
+    length = bottom - top
+    for side, at in ((-1, 0.45), (1, 0.7)):
+        y = top + at * length
+        angle = -math.pi / 2 - side * 1.0 if side < 0 else -math.pi / 2 + 1.0
+        leaf = pagekit.pointed_petal(x + side * half, y, angle if side > 0 else math.pi + 0.55,
+                                     0, min(150, 0.55 * length), 62)
+        scene.add([_closed(leaf)], leaf)
+
+
+SUN_SPOTS = [(130, 130), (1070, 130), (150, 150), (1050, 150)]
+CLOUD_SPOTS = [(950, 150, 300), (250, 150, 300), (900, 170, 240), (300, 170, 240),
+               (1000, 300, 220), (200, 300, 220), (600, 120, 260)]
+STAR_SPOTS = [(120, 120, 55), (1080, 130, 55), (130, 420, 45), (1070, 420, 45), (180, 270, 40),
+              (1030, 280, 40), (300, 90, 38), (900, 90, 38), (120, 620, 40), (1080, 620, 40)]
+HEART_SPOTS = [(130, 150, 60), (1070, 150, 60), (150, 480, 50), (1050, 480, 50),
+               (250, 330, 40), (950, 330, 40)]
+
+
 def scenery(page, kind):
-    """Background drawn after the subjects, in the free space only."""
+    """Two to four large background shapes, drawn after the subject into the free space."""
     if kind in (None, "", "none"):
         return
+    scene = Scene(page)
     rng = page.rng
     for part in kind.split("+"):
-        if part == "frame":
-            page.draw(lambda d: d.rounded_rectangle([22, 22, PAGE_W - 23, PAGE_H - 23], 40,
-                                                    outline=1, width=LINE))
-        elif part == "ground":
-            pts = wave_line(rng.randint(770, 810), rng.randint(8, 16), rng.choice([1, 1.5, 2]),
-                            rng.uniform(0, 6))
-            page.draw(lambda d: d.line(pts, fill=1, width=LINE, joint="curve"))
-            page.block_below(pts)
-        elif part == "hills":
-            a = wave_line(760, 40, 1.2, rng.uniform(0, 6))
-            b = wave_line(830, 25, 2.1, rng.uniform(0, 6))
-            page.draw(lambda d: (d.line(a, fill=1, width=LINE, joint="curve"),
-                                 d.line(b, fill=1, width=LINE, joint="curve")))
-            page.block_below(a)
-        elif part == "moon":
-            # A cratered surface along the bottom.
-            pts = wave_line(rng.randint(760, 790), rng.randint(12, 20), 1.3, rng.uniform(0, 6))
-            page.draw(lambda d: d.line(pts, fill=1, width=LINE, joint="curve"))
-            page.block_below(pts)
-            below = np.zeros((PAGE_H, PAGE_W), bool)
-            for x, y in pts:
-                xi = int(x)
-                if 0 <= xi < PAGE_W:
-                    below[int(y) + 30:, max(0, xi - 3):xi + 3] = True
-            for _ in range(60):
-                cx, cy = rng.uniform(80, PAGE_W - 80), rng.uniform(815, 870)
-                rx, ry = rng.uniform(45, 75), rng.uniform(14, 20)
-                crater = _ellipse_mask(cx, cy, rx, ry)
-                if (crater & ~below).any() or (crater & page.taken).any():
-                    continue
-                grown = ndimage.binary_dilation(crater, iterations=25)
-                if (grown & page.taken).any():
-                    continue
-                page.shape(crater)
-        elif part == "water":
-            ys = [720, 790, 855]
-            lines = [wave_line(y, 10, 5 + i, rng.uniform(0, 6)) for i, y in enumerate(ys)]
-            page.draw(lambda d: [d.line(p, fill=1, width=LINE, joint="curve") for p in lines])
-            page.block_below(lines[0])
-        elif part == "stars":
-            scatter(page, 11, lambda x, y, r: _polygon_mask(
-                _star_points(x, y, r, turn=rng.uniform(-0.3, 0.3))), 34, 54)
-        elif part == "dots":
-            scatter(page, 10, lambda x, y, r: _ellipse_mask(x, y, r, r), 16, 30)
-        elif part == "clouds":
-            scatter(page, 3, lambda x, y, r: _cloud_mask(x, y, 2 * r), 55, 75, ymax=430)
-        elif part == "sun":
-            if page.free(110, 110, 120):
-                sun = _ellipse_mask(110, 110, 70, 70)
-                rays = np.zeros_like(sun)
-                layer = Image.new("1", (PAGE_W, PAGE_H), 0)
-                d = ImageDraw.Draw(layer)
-                for i in range(8):
-                    a = math.pi * 2 * i / 8 + 0.2
-                    d.line([(110 + 92 * math.cos(a), 110 + 92 * math.sin(a)),
-                            (110 + 130 * math.cos(a), 110 + 130 * math.sin(a))], fill=1,
-                           width=LINE + 1)
-                rays = np.array(layer, bool)
-                page.shape(sun)
-                page.black |= rays & ~page.taken
-        elif part == "hearts":
-            def heart(x, y, r):
-                layer = Image.new("1", (PAGE_W, PAGE_H), 0)
-                d = ImageDraw.Draw(layer)
-                d.ellipse([x - r, y - r * 0.8, x, y + r * 0.2], fill=1)
-                d.ellipse([x, y - r * 0.8, x + r, y + r * 0.2], fill=1)
-                d.polygon([(x - r * 0.97, y - 0.1 * r), (x + r * 0.97, y - 0.1 * r), (x, y + r)],
-                          fill=1)
-                return np.array(layer, bool)
-            scatter(page, 8, heart, 24, 38)
+        name, _, count = part.partition("*")
+        count = int(count) if count else 1
+        if name == "ground":
+            pts = wave_line(GROUND_Y, 10, rng.choice([1, 1.5]), rng.uniform(0, 6))
+            scene.add([pts], pts + [(PAGE_W + 10, PAGE_H + 10), (-10, PAGE_H + 10)])
+        elif name == "hill":
+            # one wide hill behind the ground, from the left edge
+            left = rng.random() < 0.5
+            pts = []
+            for i in range(0, 101):
+                t = i / 100
+                x = (-10 + t * 760) if left else (PAGE_W + 10 - t * 760)
+                y = GROUND_Y - 230 * math.sin(math.pi * (0.5 + t / 2)) ** 1.5 if t < 1 else GROUND_Y
+                pts.append((x, min(GROUND_Y + 5, y + 10)))
+            scene.add([pts], pts + [(pts[-1][0], PAGE_H), (pts[0][0], PAGE_H)])
+        elif name == "water":
+            for i, y in enumerate((GROUND_Y + 25, GROUND_Y + 75)):
+                pts = wave_line(y, 8, 6 + i, rng.uniform(0, 6))
+                scene.add([pts])
+        elif name == "sun":
+            pts = scene.first_free(lambda x, y: [(x - 95, y - 95), (x + 95, y + 95)], SUN_SPOTS)
+            if pts:
+                x, y = pts[0][0] + 95, pts[0][1] + 95
+                disc = pagekit.circle(x, y, 55)
+                rays = [[(x + 72 * math.cos(a), y + 72 * math.sin(a)),
+                         (x + 92 * math.cos(a), y + 92 * math.sin(a))]
+                        for a in (math.pi * 2 * i / 8 + 0.2 for i in range(8))]
+                scene.add([_closed(disc)] + rays, disc)
+        elif name == "moon":
+            pts = scene.first_free(lambda x, y: pagekit.circle(x, y, 75), SUN_SPOTS)
+            if pts:
+                cx = sum(p[0] for p in pts) / len(pts)
+                cy = sum(p[1] for p in pts) / len(pts)
+                # the outer circle's arc outside a second circle, then that circle's arc back
+                ix, iy = cx + 38, cy - 18
+                outer = [(cx + 70 * math.cos(t), cy + 70 * math.sin(t))
+                         for t in np.linspace(0, 2 * math.pi, 180)]
+                outer = [p for p in outer if math.hypot(p[0] - ix, p[1] - iy) > 60]
+                a0 = math.atan2(outer[-1][1] - iy, outer[-1][0] - ix)
+                a1 = math.atan2(outer[0][1] - iy, outer[0][0] - ix)
+                k = 0
+                while outer and math.hypot(outer[k][0] - outer[k - 1][0], outer[k][1] - outer[k - 1][1]) < 10:
+                    k += 1
+                outer = outer[k:] + outer[:k]
+                a0 = math.atan2(outer[-1][1] - iy, outer[-1][0] - ix)
+                a1 = math.atan2(outer[0][1] - iy, outer[0][0] - ix)
+                if a1 > a0:
+                    a1 -= 2 * math.pi
+                inner = [(ix + 60 * math.cos(t), iy + 60 * math.sin(t)) for t in np.linspace(a0, a1, 60)]
+                crescent = outer + inner
+                scene.add([_closed(crescent)], crescent)
+        elif name == "cloud":
+            for _ in range(count):
+                pts = scene.first_free(cloud_points, CLOUD_SPOTS)
+                if pts:
+                    scene.add([_closed(pts)], pts)
+        elif name == "stars":
+            for _ in range(count):
+                pts = scene.first_free(lambda x, y, r: star_points(x, y, r, turn=rng.uniform(-0.2, 0.2)),
+                                       STAR_SPOTS)
+                if pts:
+                    scene.add([_closed(pts)], pts)
+        elif name == "hearts":
+            for _ in range(count):
+                pts = scene.first_free(lambda x, y, r: pagekit.heart(x, y, r, n=160), HEART_SPOTS)
+                if pts:
+                    scene.add([_closed(pts)], pts)
+        elif name == "planet":
+            pts = scene.first_free(lambda x, y: pagekit.circle(x, y, 80), SUN_SPOTS)
+            if pts:
+                cx = sum(p[0] for p in pts) / len(pts)
+                cy = sum(p[1] for p in pts) / len(pts)
+                ring = pagekit.ellipse(cx, cy, 125, 32, angle=-0.35)
+                ball = pagekit.circle(cx, cy, 62)
+                # the ring's back half hides behind the ball
+                scene.add([_closed(ball)], ball)
+                scene.add([_closed(ring)], ring)
         else:
             raise ValueError("unknown scenery " + part)
 
 
+def _open(mask, radius):
+    """The mask less every part where a disc of the radius does not fit."""
+    inner = ndimage.distance_transform_edt(mask) > radius
+    return ndimage.distance_transform_edt(~inner) <= radius
+
+
+def merge_slivers(black):
+    """A region too narrow to hit (a thin crescent of shading along an outline) joins the
+    region beside it: the line between them goes, unless that would join others too. Filled
+    black instead, such a sliver would be a thick black band."""
+    labels, n = ndimage.label(~black)
+    depth = ndimage.distance_transform_edt(~black)
+    widths = ndimage.maximum(depth, labels, index=np.arange(n + 1))
+    for s in range(1, n + 1):
+        if widths[s] >= MERGE_R:
+            continue
+        mine = labels == s
+        grown = ndimage.distance_transform_edt(~mine) <= 8
+        near = labels[grown & (labels > 0) & ~mine]
+        if near.size == 0:
+            continue
+        counts = np.bincount(near, minlength=n + 1)
+        counts[s] = 0
+        for r in np.argsort(counts)[::-1][:2]:
+            if counts[r] == 0 or widths[r] < MERGE_R:
+                continue
+            between = black & grown & (ndimage.distance_transform_edt(labels != r) <= 8)
+            trial = black & ~between
+            joined, _ = ndimage.label(~trial)
+            parts = np.unique(labels[(joined == joined[mine][0]) & (labels > 0)])
+            if set(parts.tolist()) == {s, r}:
+                black = trial
+                labels[mine] = r
+                break
+    return black
+
+
+def thin_solids(black):
+    """Black bands thicker than a pupil (two outlines run together, a shading crescent
+    closed up) are drawn again as one line along their middle. Thinning keeps the lines'
+    connections, so no two regions join; the regions beside a band only grow."""
+    from skimage.morphology import skeletonize
+    depth = ndimage.distance_transform_edt(black)
+    core = depth > PUPIL
+    if not core.any():
+        return black
+    zone = black & (ndimage.distance_transform_edt(~core) <= 2 * PUPIL)
+    line = ndimage.distance_transform_edt(~skeletonize(zone)) <= LINE / 2
+    return (black & ~zone) | (line & zone)
+
+
 def clean(black):
-    """Solid lines of at least 5 px; white slivers under 5 px and white regions too small to
-    colour become black."""
+    """Solid lines of at least 5 px; hairline gaps closed; regions too narrow to hit on
+    screen (no disc of SLIVER_R fits) join a neighbour or become black, and regions too
+    small to colour become black."""
     thin = black & ~ndimage.binary_opening(black, structure=_DISK5)
     black = black | ndimage.binary_dilation(thin, iterations=1)
-    # Slivers of paper between two lines look closed but would carry the paint through.
-    black = black | (~black & ~ndimage.binary_opening(~black, structure=_DISK5))
+    black = ~_open(~black, 3.0)
+    black = merge_slivers(black)
+    black = ~_open(~black, 3.0)
     labels, n = ndimage.label(~black)
     sizes = ndimage.sum_labels(np.ones_like(labels), labels, index=np.arange(n + 1))
-    small = sizes < MIN_REGION
+    depth = ndimage.distance_transform_edt(~black)
+    widths = ndimage.maximum(depth, labels, index=np.arange(n + 1))
+    small = (sizes < MIN_REGION) | (widths < SLIVER_R)
     small[0] = False
     black = black | small[labels]
     labels, n = ndimage.label(~black)
     return black, n
+
+
+# A region without an 18 px wide spot is a band between two lines that run together (an
+# outline drawn twice): it joins its neighbour.
+MERGE_R = 6.5
+# A region without a 13 px wide spot is under 8 px wide at the program's 797x597 fit.
+SLIVER_R = 6.5
+
+
+def screen_regions(grey):
+    """Open regions of a saved page fitted to 797x598 as the program shows it: (areas,
+    widths) with width the diameter of the largest disc inside each region."""
+    small = np.asarray(Image.fromarray(grey).resize((797, 598), Image.BILINEAR))
+    open_ = small >= 134
+    open_[0, :] = open_[-1, :] = open_[:, 0] = open_[:, -1] = False
+    labels, n = ndimage.label(open_)
+    areas = ndimage.sum_labels(np.ones_like(labels), labels, index=np.arange(1, n + 1))
+    depth = ndimage.distance_transform_edt(open_)
+    widths = 2 * ndimage.maximum(depth, labels, index=np.arange(1, n + 1))
+    solid = ndimage.distance_transform_edt(~open_)[1:-1, 1:-1].max()
+    return areas, widths, solid
 
 
 PUPIL = 8          # radius of the dot that stands in for a solid eye
@@ -316,28 +481,27 @@ def open_solids(black):
     return out
 
 
-SLOTS = {
-    1: [(600, 460, 720)],
-    2: [(320, 470, 520), (880, 470, 520)],
-    3: [(600, 380, 520), (200, 650, 330), (1000, 650, 330)],
-    4: [(320, 250, 360), (880, 250, 360), (320, 660, 360), (880, 660, 360)],
-}
-
-
 def make_page(layout, seed):
-    """layout: {"subjects": [src or {"src", "at": [cx, cy, size], "flip"}], "scenery": "..."}"""
+    """layout: {"subject": src, "h": height as a share of the page, "x": centre,
+    "y": centre (default: standing on the ground when there is one), "flip": mirror,
+    "scene": "ground+sun+cloud*2"}"""
     page = Page(seed)
-    subjects = layout.get("subjects", [])
-    slots = SLOTS.get(len(subjects), SLOTS[4])
-    for i, subject in enumerate(subjects):
-        if isinstance(subject, str):
-            subject = {"src": subject}
-        cx, cy, size = subject.get("at", slots[i % len(slots)])
-        black = render_subject(subject["src"], size)
-        page.place(black, cx, cy, subject.get("flip", False))
-    scenery(page, layout.get("scenery"))
+    scene = layout.get("scene", "")
+    height = layout.get("h", 0.66) * PAGE_H
+    black = render_subject(layout["subject"], height, layout.get("w", 1080))
+    h, w = black.shape
+    grounded = any(p.split("*")[0] in ("ground", "hill", "water") for p in scene.split("+"))
+    stem = layout.get("stem", 0)
+    cx = layout.get("x", PAGE_W / 2)
+    cy = layout.get("y", GROUND_Y + 12 - stem - h / 2 if grounded else PAGE_H / 2)
+    page.place(black, cx, cy, layout.get("flip", False))
+    if stem:
+        draw_stem(page, cx, cy + h / 2 - 30, GROUND_Y + 10)
+    scenery(page, scene)
     black, _ = clean(page.black)
-    black, regions = clean(open_solids(black))
+    black, _ = clean(open_solids(black))
+    # thinning leaves the regions beside a band larger; pockets it leaves are filled again
+    black, regions = clean(thin_solids(black))
     return black, regions
 
 

@@ -1,7 +1,10 @@
 #!/bin/sh
-# Fetches the Fluent Emoji Flat (MIT) and Noto Emoji (Apache-2.0) icon sets into DIR (default /work/cache/npm).
-# Point TINTABEL_EMOJI_JSON at DIR/node_modules/@iconify-json/fluent-emoji-flat/icons.json
-# when it is not the default place.
+# Fetches the icon sets the pages are drawn from into DIR (default /work/cache/npm): Fluent
+# Emoji Flat and High Contrast (MIT), Noto Emoji (Apache-2.0) and OpenMoji (CC BY-SA 4.0; the
+# openmoji package is fetched for its licence text). Point TINTABEL_EMOJI_NPM at
+# DIR/node_modules when it is not the default place.
 set -e
 DIR="${1:-/work/cache/npm}"
-npm install --prefix "$DIR" --no-save @iconify-json/fluent-emoji-flat@1.2.6 @iconify-json/noto@1.2.9
+npm install --prefix "$DIR" --no-save --no-audit --no-fund @iconify-json/fluent-emoji-flat@1.2.6 \
+    @iconify-json/noto@1.2.9 @iconify-json/fluent-emoji-high-contrast@1.2.6 \
+    @iconify-json/openmoji@1.2.29 openmoji@17.0.0

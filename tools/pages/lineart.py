@@ -10,13 +10,15 @@ import xml.etree.ElementTree as ET
 import numpy as np
 from PIL import Image
 
-EMOJI_JSON = os.environ.get(
-    "TINTABEL_EMOJI_JSON",
-    "/work/cache/npm/node_modules/@iconify-json/fluent-emoji-flat/icons.json")
-# Noto Emoji (Apache-2.0) is a second emoji set, for drawings that must not repeat a Fluent one.
-NOTO_JSON = os.environ.get(
-    "TINTABEL_NOTO_JSON", os.path.join(os.path.dirname(os.path.dirname(EMOJI_JSON)), "noto",
-                                       "icons.json"))
+# The npm folder that fetch_emoji.sh fills.
+NPM = os.environ.get("TINTABEL_EMOJI_NPM", "/work/cache/npm/node_modules")
+# Icon sets by the prefix a source carries in books.json.
+ICON_SETS = {
+    "emoji": "@iconify-json/fluent-emoji-flat",        # Fluent Emoji Flat, MIT
+    "noto": "@iconify-json/noto",                      # Noto Emoji, Apache-2.0
+    "fluenthc": "@iconify-json/fluent-emoji-high-contrast",  # Fluent Emoji High Contrast, MIT
+    "openmoji": "@iconify-json/openmoji",              # OpenMoji, CC BY-SA 4.0
+}
 CLIPART_ROOT = "/usr/share/openclipart/svg"
 
 _sets = {}
@@ -25,7 +27,7 @@ _sets = {}
 def emoji_icons(kind="emoji"):
     """(icons by name, size of the icons' square box in units) of an emoji set."""
     if kind not in _sets:
-        with open(NOTO_JSON if kind == "noto" else EMOJI_JSON, encoding="utf-8") as f:
+        with open(os.path.join(NPM, ICON_SETS[kind], "icons.json"), encoding="utf-8") as f:
             data = json.load(f)
         icons = data["icons"]
         for alias, target in data.get("aliases", {}).items():
@@ -165,14 +167,48 @@ def emoji_svg(name, stroke_units, body=None, kind="emoji"):
             'stroke-linejoin="round" stroke-linecap="round">' + body + "</g></svg>")
 
 
+def _openmoji_body(body, units):
+    """OpenMoji draws its lines as black strokes in groups over coloured fills that reach
+    the lines' middles, and its small marks (pupils) as shapes with no fill of their own,
+    which is black. The lines keep their place at the page's line weight, the fills are
+    outlined like any emoji's (so open line ends still close), and the marks are made black
+    explicitly."""
+    def lines(m):
+        def line(t):
+            bare = re.sub(r'\s(?:fill|stroke|stroke-width)="[^"]*"', "", t.group(0))
+            return bare.replace("<" + t.group(1), '<%s fill="none" stroke="#000" stroke-width="%.3f"'
+                                % (t.group(1), units), 1)
+        return _SHAPE_TAG.sub(line, m.group(1))
+
+    def tag(m):
+        t = m.group(0)
+        if "stroke=" in t:
+            return re.sub(r'stroke="#[0-9a-fA-F]+"', 'stroke="#000"',
+                          re.sub(r'stroke-width="[0-9.]+"', 'stroke-width="%.3f"' % units, t))
+        if "fill=" not in t:
+            return t.replace("<" + m.group(1), '<%s fill="#000" stroke="none"' % m.group(1), 1)
+        return t
+    parts = re.split(r'(<g\b[^>]*stroke="#000[^>]*>.*?</g>)', body, flags=re.S)
+    out = []
+    for part in parts:
+        m = re.match(r'<g\b[^>]*>(.*)</g>$', part, flags=re.S)
+        out.append(lines(m) if m else _SHAPE_TAG.sub(tag, part))
+    return "".join(out)
+
+
 def render_emoji(name, size, line_px=6.0, kind="emoji"):
     """Grey raster of the emoji outlined with lines of about line_px pixels; small face
     details are drawn as solid marks and pupils rather than outlined."""
     icons, box = emoji_icons(kind)
     units = line_px * box * 34.0 / 32.0 / size
-    body, ink = _face_details(_opaque_shapes(icons[name]["body"]), size, box)
+    body = icons[name]["body"]
+    if kind == "openmoji":
+        body = _openmoji_body(body, units)
+    body, ink = _face_details(_opaque_shapes(body), size, box)
     grey = rasterise(emoji_svg(name, units, body, kind), size, size)
-    grey[ink] = 0
+    # rsvg may round one side a pixel differently from the detail renders
+    h, w = min(grey.shape[0], size), min(grey.shape[1], size)
+    grey[:h, :w][ink[:h, :w]] = 0
     return grey
 
 
@@ -295,3 +331,52 @@ def render_clipart(path, size, line_px=6.0):
     if aspect >= 1:
         return rasterise(svg, size, max(1, round(size / aspect)))
     return rasterise(svg, max(1, round(size * aspect)), size)
+
+
+def _disk_dilate(mask, radius):
+    """Pixels within radius of the mask (a round brush)."""
+    from scipy import ndimage
+    return ndimage.distance_transform_edt(~mask) <= radius
+
+
+def render_mono(name, size, line_px=5.0, kind="fluenthc"):
+    """A black-on-white emoji (Fluent High Contrast, Emojione Monotone) redrawn to one line
+    weight: solid areas are hollowed to their outline (small ones become pupil dots), the ink
+    is thinned to its centre lines and those are drawn again line_px wide."""
+    from scipy import ndimage
+    from skimage.morphology import skeletonize
+    icons, box = emoji_icons(kind)
+    body = icons[name]["body"].replace("currentColor", "#000")
+    solid_units = 0.95
+    if kind == "openmoji":
+        # its lines are the black shapes (2 units wide); the coloured fills go
+        body = "".join(m.group(0) for m in _SHAPE_TAG.finditer(body)
+                       if re.search(r'fill="#0{3}(?:0{3})?"', m.group(0)) or "fill=" not in m.group(0))
+        solid_units = 1.6
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="%s">' % _view_box(box)
+           + '<g fill="#000">' + body + "</g></svg>")
+    ink = rasterise(svg, size, size) < 128
+    unit = size / (box * 34.0 / 32.0)
+    depth = ndimage.distance_transform_edt(ink)
+    solid_core = depth > solid_units * unit
+    solid = _disk_dilate(solid_core, solid_units * unit) & ink
+    pupils = np.zeros_like(ink)
+    labels, n = ndimage.label(solid)
+    yy, xx = np.ogrid[:size, :size]
+    for i, (ys, xs) in enumerate(ndimage.find_objects(labels), 1):
+        h, w = ys.stop - ys.start, xs.stop - xs.start
+        mine = labels == i
+        if max(h, w) <= 3.2 * unit:
+            cy, cx = np.nonzero(mine)
+            ink &= ~mine
+            pupils |= (yy - cy.mean()) ** 2 + (xx - cx.mean()) ** 2 <= PUPIL_R2
+        else:
+            # keep a ring as wide as a normal stroke; the middle becomes paper
+            inner = ndimage.distance_transform_edt(mine) > 0.6 * unit
+            ink &= ~inner
+    skel = skeletonize(ink)
+    out = _disk_dilate(skel, line_px / 2.0) | pupils
+    return np.where(out, 0, 255).astype(np.uint8)
+
+
+PUPIL_R2 = 8 * 8
