@@ -47,6 +47,7 @@ ColouringDocument::~ColouringDocument() = default;
 
 ColouringDocument::Press ColouringDocument::press(int x, int y)
 {
+    settle();
     m_strokeKept = false;
     m_lastPoint = QPoint(x, y);
     Press result;
@@ -88,6 +89,7 @@ QRect ColouringDocument::drag(int x, int y)
 {
     if (!hasPicture() || tool != Tool::Crayon)
         return {};
+    settle();
     // A fast stroke is still a line: dabs at most half the radius apart.
     const QPoint from = m_lastPoint;
     const QPoint to(x, y);
@@ -124,9 +126,10 @@ bool ColouringDocument::commit(QRect rect)
         return false;
 
     QImage& shown = mBigMap->image();
-    if (rect == shown.rect() && shown.format() == mPict->image().format()
-        && shown.bytesPerLine() == mPict->image().bytesPerLine())
-        return commitWholePage();
+    // A change over most of the page keeps the whole page for undo: no copying at all.
+    if (2 * qint64(rect.width()) * rect.height() >= qint64(shown.width()) * shown.height()
+        && shown.format() == mPict->image().format() && shown.bytesPerLine() == mPict->image().bytesPerLine())
+        return commitWholePage(rect);
 
     // One pass a row: keep what the display copy showed, see whether the row changed, bring
     // it up to date. The rows stay in the cache between the three.
@@ -151,36 +154,34 @@ bool ColouringDocument::commit(QRect rect)
     return true;
 }
 
-// A change over the whole page (a fill of the background): rather than copying the display
+// A change over most of the page (a fill of the background): rather than copying the display
 // into a new undo picture and the working picture over the display, the display's own pixels
-// become the undo step and the display takes a copy of the working picture, in the memory of
-// the undo step it replaces when that one was a whole page too. Half the copying, and no fresh
-// page-sized allocation on every press.
-bool ColouringDocument::commitWholePage()
+// become the undo step and the display takes the working picture's pixels.
+bool ColouringDocument::commitWholePage(QRect changed)
 {
     QImage& shown = mBigMap->image();
     const QImage& working = mPict->image();
-    const qsizetype bytes = shown.bytesPerLine();
+    const size_t bytes = size_t(changed.width()) * 4;
     bool differs = false;
-    for (int y = 0; y < shown.height() && !differs; ++y)
-        differs = std::memcmp(shown.constScanLine(y), working.constScanLine(y), size_t(bytes)) != 0;
+    for (int y = changed.top(); y <= changed.bottom() && !differs; ++y)
+        differs = std::memcmp(shown.constScanLine(y) + size_t(changed.x()) * 4,
+                              working.constScanLine(y) + size_t(changed.x()) * 4, bytes) != 0;
     if (!differs)
         return false; // a press that changed nothing leaves undo and redo as they were
     m_pageChanged = true;
 
-    QImage spare = m_strokeKept ? QImage() : pUndo.takeWhole(shown.rect());
-    if (spare.isNull() || spare.size() != shown.size() || spare.format() != shown.format()
-        || spare.bytesPerLine() != bytes || !spare.isDetached())
-        spare = QImage(shown.size(), shown.format());
-    if (spare.isNull() || spare.bytesPerLine() != bytes) {
-        // No memory for a second page: the display follows without an undo step.
-        UpdateBigMap(shown.rect());
-        return true;
-    }
-    std::memcpy(spare.bits(), working.constBits(), size_t(bytes) * size_t(shown.height()));
+    // The display shares the working picture's pixels until settle(): the copy that makes
+    // it a picture of its own is taken after the change is on the screen. Either picture
+    // copies them first if it is written while they are shared.
     const QRect whole = shown.rect();
-    keepForUndo(whole, std::exchange(shown, std::move(spare)));
+    keepForUndo(whole, std::exchange(shown, working));
     return true;
+}
+
+void ColouringDocument::settle()
+{
+    if (mBigMap && !mBigMap->image().isDetached())
+        mBigMap->image().detach();
 }
 
 void ColouringDocument::keepForUndo(QRect rect, QImage before)
@@ -242,6 +243,7 @@ bool ColouringDocument::takeMemoryFailure()
 
 QRect ColouringDocument::restore(UndoStep& step, UndoStep& opposite)
 {
+    settle();
     if (step.isEmpty() || !mBigMap || !mPict || mPict->image().size() != mBigMap->image().size()) {
         step.clear();
         return {};

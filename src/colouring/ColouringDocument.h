@@ -91,6 +91,9 @@ public:
     // Whether the page shown has a picture (pages that do not decode show none).
     bool hasPicture() const { return mPict && oPict; }
 
+    // After a change of the whole page the display copy shares the working picture's pixels;
+    // this gives it its own, off the path from a click to the screen.
+    void settle();
     // Brings the display copy up to date with the working picture inside `changed`.
     void UpdateBigMap(const QRect& changed);
     void UpdateBigMap();
@@ -104,7 +107,7 @@ private:
     // The working picture changed inside `rect`: the display copy follows, and the step is
     // kept for undo when any pixel really changed.
     bool commit(QRect rect);
-    bool commitWholePage();
+    bool commitWholePage(QRect changed);
     void keepForUndo(QRect rect, QImage before);
     QRect restore(UndoStep& step, UndoStep& opposite);
     QRect dab(QPoint at);

@@ -64,15 +64,6 @@ UndoStep UndoStep::applyTo(QImage& page) const
     return present;
 }
 
-QImage UndoStep::takeWhole(QRect rect)
-{
-    if (m_patches.size() != 1 || m_patches.front().rect != rect)
-        return {};
-    QImage pixels = std::move(m_patches.front().pixels);
-    m_patches.clear();
-    return pixels;
-}
-
 void UndoStep::flattenIfLarger(const QImage& page)
 {
     if (m_patches.size() < 2 || area() <= qint64(page.width()) * page.height())

@@ -28,9 +28,6 @@ public:
     // Writes the step into the page and returns the step that brings the present back, made
     // from the page's pixels under each patch before they were overwritten.
     UndoStep applyTo(QImage& page) const;
-    // The pixels of a step that is one patch covering exactly `rect`, taken out so their
-    // memory can serve again; the step is empty afterwards. Null when the step is otherwise.
-    QImage takeWhole(QRect rect);
     // One page-sized patch instead of many, once the patches hold more than the page does.
     void flattenIfLarger(const QImage& page);
 

@@ -33,8 +33,11 @@ void frmMain::showChanged(const QRect& changed)
     if (m_doc.takeMemoryFailure())
         reportNoMemoryLater();
     // Drawn and flushed now, so the change is on the screen before the handler goes on.
-    if (!changed.isEmpty())
-        PaintArea->repaint(changed);
+    if (changed.isEmpty())
+        return;
+    PaintArea->repaint(changed);
+    // What the document leaves for later is done once the screen has the change.
+    QTimer::singleShot(0, this, [this] { m_doc.settle(); });
 }
 
 void frmMain::paintCanvas(QPainter& painter, const QRect& area)
