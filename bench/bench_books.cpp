@@ -26,15 +26,6 @@ namespace {
 
 TestServices* g_services = nullptr;
 
-QByteArray encodePng(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Line art: closed shapes in black on white, like a colouring page.
 QImage lineArt(int w, int h, unsigned seed)
 {
@@ -89,8 +80,8 @@ void prepare()
         QFile::copy(resources.filePath(name), QDir(g_folders->crowded.path()).filePath(name));
     }
     // One page's bytes serve every page: listing must not decode pages at all.
-    const QByteArray page = encodePng(lineArt(3000, 2000, 7));
-    const QByteArray thumb = encodePng(lineArt(400, 300, 8));
+    const QByteArray page = pngOf(lineArt(3000, 2000, 7));
+    const QByteArray thumb = pngOf(lineArt(400, 300, 8));
     for (int b = 0; b < 50; ++b) {
         const QByteArray book = modColoringbook::makeBookBytes("Large book " + QByteArray::number(b), thumb,
                                                                QList<QByteArray>(12, page));
@@ -99,7 +90,7 @@ void prepare()
     }
     for (int i = 0; i < 12; ++i) {
         const QString file = QDir(g_folders->pictures.path()).filePath(QString("page%1.png").arg(i, 2, 10, QChar('0')));
-        writeFile(file, encodePng(i % 2 ? noisy(1200, 900, unsigned(i)) : lineArt(1200, 900, unsigned(i))));
+        writeFile(file, pngOf(i % 2 ? noisy(1200, 900, unsigned(i)) : lineArt(1200, 900, unsigned(i))));
         g_folders->pictureFiles << file;
     }
 }

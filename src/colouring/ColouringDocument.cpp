@@ -222,9 +222,8 @@ void ColouringDocument::UpdateBigMap(const QRect& changed)
         return;
     }
     const QRect area = mPict->image().rect() & changed;
-    const size_t bytes = size_t(area.width()) * 4;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(mBigMap->scanLine(y) + area.left(), mPict->constScanLine(y) + area.left(), bytes);
+    if (!area.isEmpty())
+        copyPixels(mBigMap->image(), area.topLeft(), mPict->image(), area);
 }
 
 PicturePtr ColouringDocument::printCopy() const
@@ -251,9 +250,7 @@ QRect ColouringDocument::restore(UndoStep& step, UndoStep& opposite)
     // The present page becomes the opposite step; the working picture follows the display.
     opposite = step.applyTo(mBigMap->image());
     const QRect changed = step.bounds();
-    const size_t bytes = size_t(changed.width()) * 4;
-    for (int y = changed.top(); y <= changed.bottom(); ++y)
-        std::memcpy(mPict->scanLine(y) + changed.left(), mBigMap->constScanLine(y) + changed.left(), bytes);
+    copyPixels(mPict->image(), changed.topLeft(), mBigMap->image(), changed);
     step.clear();
     m_strokeKept = false;
     m_pageChanged = true;

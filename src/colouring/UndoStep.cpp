@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-namespace {
-// Row copies of 32-bit pixels between pictures of one format; the rectangle lies inside both.
-void copyRows(QImage& to, QPoint at, const QImage& from, QRect source)
+void copyPixels(QImage& to, QPoint at, const QImage& from, QRect source)
 {
     const size_t bytes = size_t(source.width()) * 4;
     for (int row = 0; row < source.height(); ++row)
@@ -12,11 +10,12 @@ void copyRows(QImage& to, QPoint at, const QImage& from, QRect source)
                     from.constScanLine(source.y() + row) + size_t(source.x()) * 4, bytes);
 }
 
+namespace {
 QImage pixelsUnder(const QImage& page, QRect rect)
 {
     QImage pixels(rect.size(), page.format());
     if (!pixels.isNull())
-        copyRows(pixels, {0, 0}, page, rect);
+        copyPixels(pixels, {0, 0}, page, rect);
     return pixels;
 }
 } // namespace
@@ -60,7 +59,7 @@ UndoStep UndoStep::applyTo(QImage& page) const
             present.m_patches.append({p.rect, pixelsUnder(page, p.rect)});
     for (const Patch& p : m_patches)
         if (whole.contains(p.rect))
-            copyRows(page, p.rect.topLeft(), p.pixels, p.pixels.rect());
+            copyPixels(page, p.rect.topLeft(), p.pixels, p.pixels.rect());
     return present;
 }
 

@@ -4,6 +4,10 @@
 #include <QList>
 #include <QRect>
 
+// Copies a rectangle of 32-bit pixels between pictures of one format, row by row; the
+// rectangle lies inside both.
+void copyPixels(QImage& to, QPoint at, const QImage& from, QRect source);
+
 // One step of undo or redo: what the page looked like in the state the step brings back,
 // kept only where that state differs from the page as it is now. Each patch is a rectangle
 // of pixels; patches are written in order, so a later one wins where two overlap.

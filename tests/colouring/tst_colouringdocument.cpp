@@ -2,11 +2,11 @@
 // redo, Clear, and stepping between pages with their kept colouring. Pages are drawn here;
 // after every step both the working picture and the display copy are compared with the
 // picture expected, and each returned rectangle with the pixels that really changed.
+#include "TestFiles.h"
 #include "TestServices.h"
 #include "colouring/ColouringDocument.h"
 #include "colouring/Filler.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QtTest>
@@ -38,15 +38,6 @@ QImage roomsPage(QSize size, const QList<QRect>& rooms)
         p.fillRect(room.adjusted(3, 3, -3, -3), Qt::white);
     }
     return page;
-}
-
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // Opens the pages as a book, the canvas as large as the first page so nothing is scaled.

@@ -4,6 +4,7 @@
 // folders with the committed resources, and small pages drawn by the tests.
 
 #include "ProgramState.h"
+#include "TestFiles.h"
 #include "TestServices.h"
 #include "app/modQuorlan.h"
 #include "app/modVantrel.h"
@@ -42,15 +43,6 @@ inline frmMain* openMainWindow(TestServices& s, bool loadDefaultBook = false)
         return nullptr;
     w->timLoad->stop();
     return w;
-}
-
-inline QByteArray pngOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // A white page of the canvas's size, so it is shown pixel for pixel; the drawing is done
