@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 RadioButton::RadioButton(const QString& text, QWidget* parent)
     : QRadioButton(text, parent)
@@ -43,6 +45,30 @@ PictureButton::PictureButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent)
 {
     setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureButton::paintEvent(QPaintEvent* event)
+{
+    const QFontMetrics metrics = fontMetrics();
+    constexpr int kPadding = 16;
+    if (icon().isNull() || text().isEmpty()
+        || iconSize().width() + metrics.horizontalAdvance(text()) + kPadding <= width()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    const int side = qBound(0, height() - metrics.height() - 8, iconSize().height());
+    const int top = (height() - side - 2 - metrics.height()) / 2;
+    icon().paint(&painter, QRect((width() - side) / 2, top, side, side), Qt::AlignCenter,
+                 isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QRect caption(2, top + side + 2, width() - 4, metrics.height());
+    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter,
+                     metrics.elidedText(text(), Qt::ElideRight, caption.width()));
 }
 
 void PictureButton::setIconPicture(const PicturePtr& picture)

@@ -46,6 +46,10 @@ class PictureButton : public QPushButton {
 public:
     explicit PictureButton(const QString& caption = {}, QWidget* parent = nullptr);
     void setIconPicture(const PicturePtr& picture);
+
+protected:
+    // A caption too long to stand beside the icon (a translation) goes under it instead.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Members of a control array: one per index, null where the array has a gap.
