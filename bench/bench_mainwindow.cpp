@@ -72,6 +72,12 @@ long statusKb(const char* field)
     return -1;
 }
 
+// What the event loop does between two clicks of a user (work a handler left for later), untimed.
+void idle()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -245,6 +251,7 @@ std::vector<double> floorSamples(const QRect& area, QPoint at, int n)
     for (int i = 0; i < n; ++i) {
         samples.push_back(timed([&] { press(floor, at); }));
         release(floor, at);
+        idle();
     }
     floor->hide();
     settle(50);
@@ -262,6 +269,7 @@ std::vector<double> bucketSamples(QPoint at, int n, QRect* bounds = nullptr)
         const Colour before = colour::of(g_window->document().mBigMap->constScanLine(at.y())[at.x()]);
         samples.push_back(timed([&] { press(canvas, at); }));
         release(canvas, at);
+        idle();
         // A press that changed nothing must not pass for a figure.
         if (g_window->document().mFiller->iFillMode == 0
             && colour::of(g_window->document().mBigMap->constScanLine(at.y())[at.x()]) == before)

@@ -197,6 +197,35 @@ private slots:
         QCOMPARE(text(*p.pict), (QStringList{"#########", "#BBBBBBB#", "#BBBBBBB#", "#########"}));
     }
 
+    void oneEngineFollowsMaskAndPaperChangedBetweenFills()
+    {
+        // The engine keeps what it read of the mask and paper between fills; a line drawn
+        // into the mask, grey put on the paper or another page must all be seen.
+        const QString open = QStringLiteral("#") + QString(38, QLatin1Char('.')) + QStringLiteral("#");
+        const QString frame(40, QLatin1Char('#'));
+        const QStringList art{frame, open, open, frame};
+        Page p = page(art);
+        const PicturePtr clean = p.pict->copy();
+        Filler f;
+        f.FillNew4(2, 1, inkColour('R'), colour::white, *p.pict, *p.mask, *p.paper, 3);
+        QCOMPARE(text(*p.pict).at(1), QStringLiteral("#") + QString(38, QLatin1Char('R')) + QStringLiteral("#"));
+
+        for (int y = 1; y <= 2; ++y) {
+            p.mask->scanLine(y)[20] = colour::opaque(colour::black);
+            p.paper->scanLine(y)[20] = colour::opaque(colour::black);
+            p.paper->scanLine(y)[10] = colour::opaque(inkColour('g'));
+        }
+        p.pict = clean->copy();
+        f.FillNew4(2, 1, inkColour('R'), colour::white, *p.pict, *p.mask, *p.paper, 3);
+        const QString left = QStringLiteral("#") + QString(9, QLatin1Char('R')) + QStringLiteral("m")
+            + QString(9, QLatin1Char('R')) + QStringLiteral("#");
+        QCOMPARE(text(*p.pict).at(2), left + QString(18, QLatin1Char('.')) + QStringLiteral("#"));
+
+        Page other = page(art);
+        f.FillNew4(30, 2, inkColour('B'), colour::white, *other.pict, *other.mask, *other.paper, 3);
+        QCOMPARE(text(*other.pict).at(2), QStringLiteral("#") + QString(38, QLatin1Char('B')) + QStringLiteral("#"));
+    }
+
     void largeRegionFilledWholeWithoutGrowingAgain()
     {
         const int w = 1600, h = 1000;
