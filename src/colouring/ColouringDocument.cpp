@@ -180,7 +180,7 @@ bool ColouringDocument::commitWholePage(QRect changed)
 
 void ColouringDocument::settle()
 {
-    if (mBigMap && !mBigMap->image().isDetached())
+    if (needsSettling())
         mBigMap->image().detach();
 }
 

@@ -94,6 +94,7 @@ public:
     // After a change of the whole page the display copy shares the working picture's pixels;
     // this gives it its own, off the path from a click to the screen.
     void settle();
+    bool needsSettling() const { return mBigMap && !mBigMap->image().isDetached(); }
     // Brings the display copy up to date with the working picture inside `changed`.
     void UpdateBigMap(const QRect& changed);
     void UpdateBigMap();

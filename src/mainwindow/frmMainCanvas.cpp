@@ -37,7 +37,8 @@ void frmMain::showChanged(const QRect& changed)
         return;
     PaintArea->repaint(changed);
     // What the document leaves for later is done once the screen has the change.
-    QTimer::singleShot(0, this, [this] { m_doc.settle(); });
+    if (m_doc.needsSettling())
+        QMetaObject::invokeMethod(this, [this] { m_doc.settle(); }, Qt::QueuedConnection);
 }
 
 void frmMain::paintCanvas(QPainter& painter, const QRect& area)
