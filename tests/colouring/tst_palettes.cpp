@@ -125,7 +125,8 @@ private slots:
     {
         QFETCH(int, clicks);
         QFETCH(int, palette);
-        w->iPalette = 1;
+        while (w->iPalette != 1)
+            w->togglePalette();
         w->LoadPalette(4); // chosen in the panel: the counter does not move
         draws = 0;
         for (int i = 0; i < clicks; ++i)

@@ -61,8 +61,10 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, title);
         QFETCH(int, notes);
-        w->changeSong(0);
-        w->iSongCurrent = 7;
+        w->changeSong(11);
+        for (int i = 0; i < 7; ++i)
+            w->PlaySongNote();
+        QCOMPARE(w->iSongCurrent, 7);
         w->changeSong(number);
         QCOMPARE(w->txtSong->text(), title);
         QCOMPARE(w->songNotes.size(), notes);
@@ -160,7 +162,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, plays);
-        w->bMute = false;
+        w->changeSong(1); // a song: notes are heard
         played().clear();
         w->PlayNote(name);
         if (plays.isEmpty()) {
@@ -170,7 +172,7 @@ private slots:
             QCOMPARE(played()[0], songs::noteSound(plays));
             QVERIFY(played()[0]);
         }
-        w->bMute = true;
+        w->changeSong(0); // muted
         w->PlayNote(name);
         QCOMPARE(played().size(), size_t(plays.isEmpty() ? 0 : 1));
     }

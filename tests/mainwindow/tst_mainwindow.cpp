@@ -74,7 +74,8 @@ class TestMainWindow : public QObject {
                 window->hide();
         modLanguages::frmCallingName.clear();
         w->doStamp();
-        w->iPalette = 1;
+        while (w->iPalette != 1)
+            w->togglePalette();
         w->document().iImageArray = 0;
         w->LoadImageFromArray(0);
         w->document().tool = Tool::Crayon; // a crayon press for the undo step, then the stamp tool again
@@ -188,12 +189,16 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("FILECB000000001cut") > 0);
         file.close();
         w->document().openPages({pngOf(canvasPage(w))});
-        const QString defaultBook = w->defaultBook;
+        // The damaged book was the one open last: the start sequence takes it as the book to open.
+        const QString lastBook = modQuorlan::getPrefsData(QStringLiteral("lastBook"), QString());
         const auto restore = qScopeGuard([&] {
-            w->defaultBook = defaultBook;
-            w->OpenBook(defaultBook);
+            modQuorlan::savePrefsData(QStringLiteral("lastBook"), lastBook);
+            w->copyDefaultBooks();
+            w->OpenBook(w->defaultBook);
         });
-        w->defaultBook = damaged;
+        modQuorlan::savePrefsData(QStringLiteral("lastBook"), damaged);
+        w->copyDefaultBooks();
+        QCOMPARE(w->defaultBook, damaged);
         w->timLoad_Action();
         // The first book that comes with the program.
         const qsizetype pages = modColoringbook::openBookPages(resources::CBSpace()).size();
