@@ -244,6 +244,15 @@ struct Runs {
                 put(x, 15, t0);
                 put(x + 4, 15, t1);
             }
+            // Past a stretch of shaded paper or of decided pixels, white paper goes sixteen
+            // pixels a step again.
+            const __m128i f = _mm_set1_epi32(int(fill));
+            if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(t0, f), _mm_cmpeq_epi32(t1, f))) == 0xFFFF) {
+                if constexpr (Speckled)
+                    x = speckleRight16(x + 8, end, state) - 8;
+                else
+                    x = paintRight16(x + 8, end) - 8;
+            }
         }
         if constexpr (Speckled)
             speckle->state = state;
