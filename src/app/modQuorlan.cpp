@@ -344,6 +344,13 @@ void savePrefsData(const QString& key, const QString& value)
     followPath();
     if (DBPrefs.isEmpty())
         return;
+    // A value the store already holds, with nothing waiting to be written, costs no write:
+    // a click on a colour stores three values, most of them often unchanged.
+    if (g_memory.loaded && g_memory.unwritten.isEmpty()) {
+        const auto held = g_memory.values.constFind(key);
+        if (held != g_memory.values.cend() && *held == value)
+            return;
+    }
     g_memory.values.insert(key, value);
     g_memory.unwritten.insert(key, value);
     Wait wait = startWait();
