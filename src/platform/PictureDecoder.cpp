@@ -73,7 +73,8 @@ QImage reduce(const QImage& source, QSize to, bool bottomUp, const QList<QRgb>& 
     const int ow = std::clamp(to.width(), 1, W), oh = std::clamp(to.height(), 1, H);
     const bool alpha = source.hasAlphaChannel()
         || std::any_of(colours.begin(), colours.end(), [](QRgb c) { return qAlpha(c) != 255; });
-    QImage out(ow, oh, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // Colour is averaged premultiplied by its cover, so transparent pixels lend none of it.
+    QImage out(ow, oh, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (out.isNull())
         return {};
 
@@ -108,7 +109,7 @@ QImage reduce(const QImage& source, QSize to, bool bottomUp, const QList<QRgb>& 
         QImage view(source.constBits() + qsizetype(y0) * bpl, W, n, bpl, source.format());
         if (!colours.isEmpty())
             view.setColorTable(colours);
-        const QImage band = view.convertToFormat(QImage::Format_ARGB32);
+        const QImage band = view.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (band.isNull())
             return {};
         for (int r = 0; r < n; ++r) {

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QtTest>
 
 using namespace platform;
@@ -259,6 +260,25 @@ private slots:
         for (int y = 0; y < 50; y += 7)
             for (int x = 0; x < 100; x += 9)
                 QVERIFY(qAbs(grey(out, x, y) - 127) <= 1);
+    }
+
+    // Transparent pixels lend no colour: black line art on a transparent white background
+    // reduces to half-transparent black, grey on white paper, never a lighter or tinted grey.
+    void reductionWeighsColourByCover()
+    {
+        QImage art(400, 200, QImage::Format_ARGB32);
+        for (int y = 0; y < 200; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(art.scanLine(y));
+            for (int x = 0; x < 400; ++x)
+                row[x] = (x % 2) ? qRgba(0, 0, 0, 255) : qRgba(255, 255, 255, 0);
+        }
+        const QImage out = reduceInBands(art, QSize(100, 50)).convertToFormat(QImage::Format_ARGB32);
+        QImage onPaper(out.size(), QImage::Format_RGB32);
+        onPaper.fill(Qt::white);
+        QPainter(&onPaper).drawImage(0, 0, out);
+        for (int y = 0; y < 50; y += 7)
+            for (int x = 0; x < 100; x += 9)
+                QVERIFY2(qAbs(grey(onPaper, x, y) - 128) <= 2, qPrintable(QString::number(grey(onPaper, x, y))));
     }
 };
 
