@@ -153,9 +153,11 @@ void frmMakeBook::cmbCompress_Action()
         platform::services().messageBox(caption("MSG_NOTHUMB"));
     const modColoringbook::BookParts parts
         = modColoringbook::gatherBookParts(paths, thumbUnplaceable ? QString() : thumbPath);
+    // Only pages that were chosen and all refused stop the book; a book of no pages is made.
+    const bool nothingLeft = !paths.isEmpty() && parts.pages.isEmpty();
     if (!parts.refused.isEmpty())
-        platform::services().messageBox(modColoringbook::refusedFilesMessage(parts.refused, parts.pages.isEmpty()));
-    if (parts.pages.isEmpty() && !paths.isEmpty())
+        platform::services().messageBox(modColoringbook::refusedFilesMessage(parts.refused, nothingLeft));
+    if (nothingLeft)
         return;
 
     platform::FileDialogOptions o;

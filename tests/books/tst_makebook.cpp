@@ -171,6 +171,8 @@ private slots:
             << "T" << "missing" << 1 << "" << "t.cb" << "t.cb" << QByteArray("T") << "T.cb" << "";
         QTest::newRow("thumbnail that is no picture: named, empty field")
             << "T" << "text" << 1 << "" << "t.cb" << "t.cb" << QByteArray("T") << "T.cb" << "";
+        QTest::newRow("no pages and a thumbnail that is no picture: the book is still written")
+            << "T" << "text" << 0 << "" << "t.cb" << "t.cb" << QByteArray("T") << "T.cb" << "";
         QTest::newRow("relative thumbnail path is reported")
             << "T" << "relative" << 1 << "" << "t.cb" << "t.cb" << QByteArray("T") << "T.cb" << "Thumbnail file not found";
     }
