@@ -46,8 +46,22 @@ UndoStep UndoStep::of(QRect rect, QImage pixels)
 
 void UndoStep::coverChange(QRect rect, const QImage& before)
 {
-    if (!rect.isEmpty() && !before.isNull())
-        m_patches.prepend({rect, before});
+    if (rect.isEmpty() || before.isNull())
+        return;
+    // Under a patch that holds the whole rectangle it would never show: a step that already
+    // keeps the page stays one patch instead of growing past the page with every press.
+    for (const Patch& p : m_patches)
+        if (p.rect.contains(rect))
+            return;
+    m_patches.prepend({rect, before});
+}
+
+void UndoStep::writeInto(QImage& page) const
+{
+    const QRect whole = page.rect();
+    for (const Patch& p : m_patches)
+        if (whole.contains(p.rect))
+            copyPixels(page, p.rect.topLeft(), p.pixels, p.pixels.rect());
 }
 
 UndoStep UndoStep::applyTo(QImage& page) const
@@ -57,9 +71,7 @@ UndoStep UndoStep::applyTo(QImage& page) const
     for (const Patch& p : m_patches)
         if (whole.contains(p.rect))
             present.m_patches.append({p.rect, pixelsUnder(page, p.rect)});
-    for (const Patch& p : m_patches)
-        if (whole.contains(p.rect))
-            copyPixels(page, p.rect.topLeft(), p.pixels, p.pixels.rect());
+    writeInto(page);
     return present;
 }
 
@@ -70,6 +82,6 @@ void UndoStep::flattenIfLarger(const QImage& page)
     QImage whole = page.copy();
     if (whole.isNull())
         return;
-    applyTo(whole);
+    writeInto(whole);
     m_patches = {{whole.rect(), std::move(whole)}};
 }

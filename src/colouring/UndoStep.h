@@ -36,5 +36,8 @@ public:
     void flattenIfLarger(const QImage& page);
 
 private:
+    // Writes the patches into the page, in order.
+    void writeInto(QImage& page) const;
+
     QList<Patch> m_patches;
 };
