@@ -34,7 +34,6 @@ QString setMessagesLocal();
 // fills these in (frmMain::installHooks), so that nothing below it includes it.
 struct MainWindowHooks {
     std::function<void()> show;                   // made on first use, then shown
-    std::function<Window*()> window;              // made on first use
     std::function<Window*()> existing;            // null when there is none
     std::function<bool(const QString&)> openBook; // the book becomes the open document
     std::function<void()> translated;             // after each translation with its prefix

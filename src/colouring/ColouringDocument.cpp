@@ -4,7 +4,6 @@
 #include "colouring/Filler.h"
 #include "colouring/StampDrawing.h"
 
-#include <QPainter>
 
 #include <cmath>
 #include <cstring>

@@ -36,14 +36,16 @@ struct Filler::Speckle {
         state = (z ^ (z >> 31)) | 1;
         bytesLeft = 0;
     }
-    // xorshift64*: eight usable random bytes a call.
-    quint64 next()
+    // xorshift64*: eight usable random bytes a call. The runs keep the state in a register
+    // while they last and step it with this too.
+    static quint64 step(quint64& s)
     {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        return state * 0x2545F4914F6CDD1Dull;
+        s ^= s >> 12;
+        s ^= s << 25;
+        s ^= s >> 27;
+        return s * 0x2545F4914F6CDD1Dull;
     }
+    quint64 next() { return step(state); }
     quint32 byte()
     {
         if (bytesLeft == 0) {
@@ -67,7 +69,7 @@ struct DoneRow {
     quint64* w;
     bool test(int x) const { return (w[x >> 6] >> (x & 63)) & 1; }
     void set(int x) const { w[x >> 6] |= quint64(1) << (x & 63); }
-    // Bits of the n (at most 8) pixels from x; the row's words reach past x + n - 1.
+    // Bits of the n (at most 31) pixels from x; the row's words reach past x + n - 1.
     unsigned get(int x, int n) const
     {
         const int o = x & 63;
@@ -226,10 +228,7 @@ struct Runs {
                 prefetch(x);
             if constexpr (Speckled) {
                 // One random byte a pixel, widened to a lane and compared with the chance.
-                state ^= state >> 12;
-                state ^= state << 25;
-                state ^= state >> 27;
-                const quint64 r = state * 0x2545F4914F6CDD1Dull;
+                const quint64 r = Speckle::step(state);
                 const __m128i zero = _mm_setzero_si128();
                 const __m128i r16 = _mm_unpacklo_epi8(_mm_cvtsi64_si128(qint64(r)), zero);
                 const __m128i chance = _mm_set1_epi32(int(Speckle::openChance));
@@ -330,12 +329,8 @@ struct Runs {
             prefetch(x);
             // Sixteen random bytes; a pixel takes the colour when its byte is below the chance.
             quint64 r[2];
-            for (quint64& v : r) {
-                state ^= state >> 12;
-                state ^= state << 25;
-                state ^= state >> 27;
-                v = state * 0x2545F4914F6CDD1Dull;
-            }
+            for (quint64& v : r)
+                v = Speckle::step(state);
             const __m128i bytes = _mm_set_epi64x(qint64(r[1]), qint64(r[0]));
             const __m128i take8 = _mm_cmpeq_epi8(_mm_min_epu8(bytes, below), bytes);
             const __m128i take16[2] = {_mm_unpacklo_epi8(take8, take8), _mm_unpackhi_epi8(take8, take8)};

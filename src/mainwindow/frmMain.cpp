@@ -63,7 +63,6 @@ void frmMain::installHooks()
 {
     modProgramSpecific::MainWindowHooks& hooks = modProgramSpecific::mainWindow();
     hooks.show = [] { instance()->Show(); };
-    hooks.window = [] { return static_cast<Window*>(instance()); };
     hooks.existing = [] { return static_cast<Window*>(existing()); };
     hooks.openBook = [](const QString& path) { return instance()->OpenBook(path); };
     hooks.textWindows = [] {

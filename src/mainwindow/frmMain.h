@@ -15,7 +15,6 @@
 #include <optional>
 
 class Canvas;
-class Filler;
 class ImageWell;
 class QLabel;
 class QGroupBox;

@@ -6,7 +6,6 @@
 #include "books/BookFiles.h"
 #include "books/BooksFolder.h"
 #include "books/Printing.h"
-#include "colouring/Filler.h"
 #include "languages/modLanguages.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"

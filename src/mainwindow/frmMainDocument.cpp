@@ -2,29 +2,18 @@
 // is shown with its place in the book on the status line.
 #include "mainwindow/frmMain.h"
 
+#include "books/BookFiles.h"
 #include "books/ColoringBookFormat.h"
 #include "books/PageDecoding.h"
 #include "platform/Services.h"
 #include "platform/Widgets.h"
-
-#include <QFile>
-
-namespace {
-QByteArray readWhole(const QString& path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-} // namespace
 
 bool frmMain::OpenBook(const QString& path)
 {
     if (path.isEmpty())
         return false;
     m_doc.canvasSize = PaintArea->size();
-    if (!m_doc.openPages(modColoringbook::openBookPages(readWhole(path))))
+    if (!m_doc.openPages(modColoringbook::openBookPages(modColoringbook::readWholeFile(path))))
         return false;
     showChanged(PaintArea->rect());
     showStatus(0);
@@ -39,7 +28,7 @@ void frmMain::doOpenFile()
         return;
     // A file that gives no picture changes nothing: the open book, its colouring and undo stay.
     m_doc.canvasSize = PaintArea->size();
-    if (!m_doc.openPicture(readWhole(path))) {
+    if (!m_doc.openPicture(modColoringbook::readWholeFile(path))) {
         platform::services().messageBox(pages::fileProblemMessage(m_doc.pageProblem(), path));
         return;
     }
