@@ -19,7 +19,6 @@ bool ColouringDocument::openPages(const QList<QByteArray>& pages)
     ImageTempArray = QList<QByteArray>(pages.size());
     iImageArray = 0;
     LoadImageFromArray(0);
-    resetUndo();
     return true;
 }
 
@@ -68,8 +67,9 @@ PicturePtr ColouringDocument::decodePaper(const QByteArray& page, const PictureP
 QRect ColouringDocument::showPage(const QByteArray& page, const QByteArray& saved)
 {
     const QRect before = pageArea();
-    // The page shown is let go before the next one is decoded: all four are replaced
-    // whatever happens, and holding both pages at once would double the peak memory.
+    // The page shown is let go before the next one is decoded, its undo steps too: all are
+    // replaced whatever happens, and holding both pages at once would double the peak memory.
+    resetUndo();
     mPict.reset();
     oPict.reset();
     pPict.reset();
@@ -104,23 +104,17 @@ QRect ColouringDocument::install(const PicturePtr& working, const PicturePtr& pa
 QRect ColouringDocument::goBack()
 {
     saveTempImage();
-    resetUndo();
     if (--iImageArray < 0)
         iImageArray = int(ImageArray.size()) - 1;
-    const QRect changed = LoadImageFromArray(iImageArray);
-    resetUndo();
-    return changed;
+    return LoadImageFromArray(iImageArray);
 }
 
 QRect ColouringDocument::goForward()
 {
     saveTempImage();
-    resetUndo();
     if (++iImageArray > int(ImageArray.size()) - 1)
         iImageArray = 0;
-    const QRect changed = LoadImageFromArray(iImageArray);
-    resetUndo();
-    return changed;
+    return LoadImageFromArray(iImageArray);
 }
 
 QRect ColouringDocument::doClear()
