@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+
 namespace pages {
 
 namespace {
@@ -34,39 +35,38 @@ PicturePtr decode(const QByteArray& bytes, PageProblem* problem)
     return Picture::fromImage(read(bytes, {}, problem));
 }
 
-PicturePtr decodeFitted(const QByteArray& bytes, QSize box, PageProblem* problem)
+namespace {
+// Decodes at the size `fit` picks from the picture's own, a big picture reduced while it is
+// read, and then copied at exactly that size.
+PicturePtr decodeAt(const QByteArray& bytes, const platform::TargetSize& fit, PageProblem* problem)
 {
-    // The fitted size is the one the page always had; a big page is reduced to it while
-    // decoding and then only copied.
     QSize fitted;
-    const QImage image = read(bytes, [box, &fitted](QSize own) {
-        fitted = modUsefulFunctions::fitSize(own.width(), own.height(), box.width(), box.height(), true, box.width(),
-                                             box.height());
-        return fitted;
-    }, problem);
+    const QImage image = read(bytes, [&](QSize own) { return fitted = fit(own); }, problem);
     if (image.isNull())
         return nullptr;
     return modUsefulFunctions::resizeImage(image, fitted.width(), fitted.height(), false, 0, 0);
+}
+} // namespace
+
+PicturePtr decodeFitted(const QByteArray& bytes, QSize box, PageProblem* problem)
+{
+    // The fitted size is the one the page always had.
+    return decodeAt(bytes, [box](QSize own) {
+        return modUsefulFunctions::fitSize(own.width(), own.height(), box.width(), box.height(), true, box.width(),
+                                           box.height());
+    }, problem);
 }
 
 PicturePtr decodeToSize(const QByteArray& bytes, QSize size, PageProblem* problem)
 {
-    const QImage image = read(bytes, [size](QSize) { return size; }, problem);
-    if (image.isNull())
-        return nullptr;
-    return modUsefulFunctions::resizeImage(image, size.width(), size.height(), false, 0, 0);
+    return decodeAt(bytes, [size](QSize) { return size; }, problem);
 }
 
 PicturePtr decodeThumbnail(const QByteArray& bytes, int side)
 {
-    QSize fitted;
-    const QImage image = read(bytes, [side, &fitted](QSize own) {
-        fitted = modUsefulFunctions::fitSize(own.width(), own.height(), side, side, true, 0, 0);
-        return fitted;
+    return decodeAt(bytes, [side](QSize own) {
+        return modUsefulFunctions::fitSize(own.width(), own.height(), side, side, true, 0, 0);
     }, nullptr);
-    if (image.isNull())
-        return nullptr;
-    return modUsefulFunctions::resizeImage(image, fitted.width(), fitted.height(), false, 0, 0);
 }
 
 PageProblem checkPage(const QByteArray& bytes)
