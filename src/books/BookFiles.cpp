@@ -110,13 +110,13 @@ QString bookWithoutPagesMessage(const QString& path)
         .arg(QFileInfo(path).fileName());
 }
 
-BookParts gatherBookParts(const QStringList& pagePaths, const QString& thumbnailPath)
+BookContents gatherBookContents(const QStringList& pagePaths, const QString& thumbnailPath)
 {
-    BookParts parts;
-    auto picture = [&parts](const QString& path, QByteArray& into) {
+    BookContents contents;
+    auto picture = [&contents](const QString& path, QByteArray& into) {
         QByteArray bytes = QFileInfo(path).isAbsolute() ? readWholeFile(path) : QByteArray();
         if (pages::checkPage(bytes) != pages::PageProblem::None) {
-            parts.refused << path;
+            contents.refused << path;
             return false;
         }
         into = std::move(bytes);
@@ -125,11 +125,11 @@ BookParts gatherBookParts(const QStringList& pagePaths, const QString& thumbnail
     for (const QString& path : pagePaths) {
         QByteArray page;
         if (picture(path, page))
-            parts.pages << page;
+            contents.pages << page;
     }
     if (!thumbnailPath.isEmpty())
-        picture(thumbnailPath, parts.thumbnail);
-    return parts;
+        picture(thumbnailPath, contents.thumbnail);
+    return contents;
 }
 
 QString refusedFilesMessage(const QStringList& refused, bool nothingLeft)

@@ -38,12 +38,12 @@ QString numberedName(const QString& fileName, int n);
 
 // The pages and thumbnail of a new book: every file is read and decoded once to be sure it
 // is a picture that can be shown; the others are left out and listed in `refused`.
-struct BookParts {
+struct BookContents {
     QList<QByteArray> pages;
     QByteArray thumbnail;
     QStringList refused; // paths, in list order, the thumbnail last
 };
-BookParts gatherBookParts(const QStringList& pagePaths, const QString& thumbnailPath);
+BookContents gatherBookContents(const QStringList& pagePaths, const QString& thumbnailPath);
 // One message naming the refused files; `nothingLeft` says that no book is written.
 QString refusedFilesMessage(const QStringList& refused, bool nothingLeft);
 

@@ -21,8 +21,8 @@ const QByteArray& lineEnd();
 QList<QByteArray> splitFields(const QByteArray& bytes);
 
 // The whole book in memory, in file order. `name` is the UTF-8 name as typed; an empty page
-// entry (a picture file that could not be read) still takes its place so later pages keep
-// their numbers. The writer does not look for the marker inside pictures.
+// entry is written as an empty page. The writer does not look for the marker inside
+// pictures.
 QByteArray makeBookBytes(const QByteArray& name, const QByteArray& thumbnail,
                          const QList<QByteArray>& pages);
 

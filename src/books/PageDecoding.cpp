@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 
-
 namespace pages {
 
 namespace {

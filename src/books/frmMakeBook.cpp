@@ -151,12 +151,12 @@ void frmMakeBook::cmbCompress_Action()
     const bool thumbUnplaceable = !thumbPath.isEmpty() && QFileInfo(thumbPath).isRelative();
     if (thumbUnplaceable)
         platform::services().messageBox(caption("MSG_NOTHUMB"));
-    const modColoringbook::BookParts parts
-        = modColoringbook::gatherBookParts(paths, thumbUnplaceable ? QString() : thumbPath);
+    const modColoringbook::BookContents contents
+        = modColoringbook::gatherBookContents(paths, thumbUnplaceable ? QString() : thumbPath);
     // Only pages that were chosen and all refused stop the book; a book of no pages is made.
-    const bool nothingLeft = !paths.isEmpty() && parts.pages.isEmpty();
-    if (!parts.refused.isEmpty())
-        platform::services().messageBox(modColoringbook::refusedFilesMessage(parts.refused, nothingLeft));
+    const bool nothingLeft = !paths.isEmpty() && contents.pages.isEmpty();
+    if (!contents.refused.isEmpty())
+        platform::services().messageBox(modColoringbook::refusedFilesMessage(contents.refused, nothingLeft));
     if (nothingLeft)
         return;
 
@@ -175,7 +175,7 @@ void frmMakeBook::cmbCompress_Action()
 
     // The whole book is assembled before the target is touched.
     const QByteArray book = modColoringbook::makeBookBytes(modColoringbook::cleanBookName(txtName->text().toUtf8()),
-                                                           parts.thumbnail, parts.pages);
+                                                           contents.thumbnail, contents.pages);
     if (!modUsefulFunctions::writeFileAtomically(target, book)) {
         platform::services().messageBox(caption("MSG_BOOKFAILED") + QLatin1Char('\n') + target);
         return;

@@ -136,7 +136,8 @@ void frmOpenBook::eventOpen()
 void frmOpenBook::LoadBooks()
 {
     // Runs to its end without yielding: a yield would let the window be closed (and
-    // deleted) halfway through. Each book is read only up to its thumbnail.
+    // deleted) halfway through. Each book is read in chunks: its thumbnail is kept and its
+    // pages are counted, none of them decoded.
     int books = 0;
     int pages = 0;
     const QString& folder = modColoringbook::BookFolder;

@@ -49,7 +49,7 @@ QString withoutHelpTags(QString text)
     return text;
 }
 
-// Starts of the pieces after each "<h1>"; nothing when there are more than the page may hold.
+// Starts of the sections after each "<h1>"; nothing when there are more than the page may hold.
 std::optional<QList<qsizetype>> sectionStarts(const QString& text)
 {
     QList<qsizetype> starts;
@@ -75,8 +75,8 @@ std::optional<QString> buildPage(const QString& helpText, bool fontWrapper)
         return std::nullopt;
 
     const qsizetype n = starts->size();
-    const auto piece = [&](qsizetype i) {
-        // Piece 0 is the introduction; piece i (1..n) runs from its "<h1>" to the next one.
+    const auto section = [&](qsizetype i) {
+        // Section 0 is the introduction; section i (1..n) runs from its "<h1>" to the next one.
         const qsizetype from = i == 0 ? 0 : starts->at(i - 1);
         const qsizetype to = i == n ? text.size() : starts->at(i) - 4;
         return QStringView(text).mid(from, to - from);
@@ -87,9 +87,9 @@ std::optional<QString> buildPage(const QString& helpText, bool fontWrapper)
     };
 
     QString contents = QStringLiteral("<H1>") + getCaption(QStringLiteral("MSG_TOC")) + QStringLiteral("</H1>");
-    QString body = piece(0).toString();
+    QString body = section(0).toString();
     for (qsizetype i = 1; i <= n; ++i) {
-        const QStringView p = piece(i);
+        const QStringView p = section(i);
         const QStringView t = title(p);
         contents += QLatin1String("<a href='#");
         contents += t;

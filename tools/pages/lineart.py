@@ -62,12 +62,12 @@ _OPACITY = re.compile(r'(?:fill-)?opacity="([0-9.]+)"')
 
 _SHAPE_TAG = re.compile(r'<(path|circle|ellipse|rect|polygon)\b[^>]*?/>')
 
-# Face details, in output pixels. Each drawn piece of a shape is sized on its own: a dark
-# piece no thicker than THIN_DARK is drawn solid (lids, brows, lashes, nostrils); a chunkier
-# dark piece up to EYE_SIZE across becomes a pupil dot of radius PUPIL_R (a dark eye or iris
-# that an outline would turn into a black blob); a light piece under SPECK across (a
+# Face details, in output pixels. Each drawn blob of a shape is sized on its own: a dark
+# blob no thicker than THIN_DARK is drawn solid (lids, brows, lashes, nostrils); a chunkier
+# dark blob up to EYE_SIZE across becomes a pupil dot of radius PUPIL_R (a dark eye or iris
+# that an outline would turn into a black blob); a light blob under SPECK across (a
 # highlight) is left out, and so is one under EYE_WHITE across that holds a dark detail (the
-# white of an eye round its pupil). A shape is redrawn this way only when all its pieces are
+# white of an eye round its pupil). A shape is redrawn this way only when all its blobs are
 # such details; any other shape keeps its white fill and black outline.
 THIN_DARK = 10
 EYE_SIZE = 70
@@ -98,8 +98,8 @@ def _luminance(tag):
     return 0.299 * r + 0.587 * g + 0.114 * b
 
 
-def _pieces(tag, size, box):
-    """Connected pieces of one shape rendered alone at the page's size: (mask, box) each."""
+def _blobs(tag, size, box):
+    """Connected blobs of one shape rendered alone at the page's size: (mask, box) each."""
     from scipy import ndimage
     tag = re.sub(r'fill="[^"]*"', "", tag).replace("/>", ' fill="#000"/>', 1)
     grey = rasterise('<svg xmlns="http://www.w3.org/2000/svg" viewBox="%s">' % _view_box(box)
@@ -115,7 +115,7 @@ def _face_details(body, size, box):
     for tag in tags:
         dark = _luminance(tag) < 96
         plan = []
-        for mask, (ys, xs) in _pieces(tag, size, box):
+        for mask, (ys, xs) in _blobs(tag, size, box):
             h, w = ys.stop - ys.start, xs.stop - xs.start
             if dark and min(h, w) <= THIN_DARK:
                 plan.append(("solid", mask, (ys, xs)))
