@@ -31,15 +31,6 @@ void Filler::grow()
     ++m_stackGrowths;
 }
 
-void Filler::FillPush(int row, int left, int right, int dir)
-{
-    if (row < 0 || row >= mHeight)
-        return;
-    if (size_t(mFillStackPtr) == mFillStack.size())
-        grow();
-    mFillStack[size_t(mFillStackPtr++)] = FillEntry{row, left, right, dir};
-}
-
 void Filler::FillPop(int& row, int& left, int& right, int& dir)
 {
     if (mFillStackPtr <= 0)

@@ -52,7 +52,15 @@ public:
 
     void Fill(int x, int y, Colour fillColour, Colour seedColour, Picture& picture, const Picture& mask,
               bool tint, bool speckle);
-    void FillPush(int row, int left, int right, int dir);
+    // Inline: a fill pushes once or twice for every entry.
+    void FillPush(int row, int left, int right, int dir)
+    {
+        if (unsigned(row) >= unsigned(mHeight))
+            return;
+        if (size_t(mFillStackPtr) == mFillStack.size())
+            grow();
+        mFillStack[size_t(mFillStackPtr++)] = FillEntry{row, left, right, dir};
+    }
     void FillPop(int& row, int& left, int& right, int& dir);
     void Documentation() {}
     static Colour Multiply(Colour a, Colour b);

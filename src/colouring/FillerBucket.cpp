@@ -161,19 +161,11 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
     Colour earlier[8];
     int earlierCount = 0;
 
-    // FillPush, inlined: this runs once or twice for every entry.
-    auto push = [this](int row, int left, int right, int dir) {
-        if (unsigned(row) >= unsigned(mHeight))
-            return;
-        if (size_t(mFillStackPtr) == mFillStack.size())
-            grow();
-        mFillStack[size_t(mFillStackPtr++)] = FillEntry{row, left, right, dir};
-    };
     // The bounds of what was written, kept in registers until the fill ends.
     int boundLeft = m_left, boundRight = m_right, boundTop = m_top, boundBottom = m_bottom;
 
-    push(y0, x0, x0, +1);
-    push(y0 + 1, x0, x0, -1);
+    FillPush(y0, x0, x0, +1);
+    FillPush(y0 + 1, x0, x0, -1);
     int rainbow = 0;
     while (mFillStackPtr > 0) {
         if (rainbowMode && ++rainbow == 100) {
@@ -272,7 +264,7 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
         int l = x + 1;
         if (inRun) {
             if (l < x1)
-                push(row + d, l, x1 - 1, -d);
+                FillPush(row + d, l, x1 - 1, -d);
             x = x1 + 1;
         } else {
             x = x1;
@@ -306,9 +298,9 @@ void Filler::fillNew4(int x0, int y0, Colour fill, Picture& picture, const Pictu
                     write(x, t, Speckle::openChance);
                     ++x;
                 }
-                push(row - d, l, x - 1, d);
+                FillPush(row - d, l, x - 1, d);
                 if (x > x2 + 1)
-                    push(row + d, x2 + 1, x - 1, -d);
+                    FillPush(row + d, x2 + 1, x - 1, -d);
             }
             inRun = true;
             // Passes the pixel where the last scan ended, then line pixels (writing them) and
