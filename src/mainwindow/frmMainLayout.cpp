@@ -39,7 +39,7 @@ void frmMain::CreateControls()
     anchors::lock(PaintArea, anchors::All);
     // The canvas paints every pixel itself, so the toolkit clears nothing first.
     PaintArea->setAttribute(Qt::WA_OpaquePaintEvent);
-    PaintArea->onPaint = [this](QPainter& painter) { paintCanvas(painter, PaintArea->exposed()); };
+    PaintArea->onPaint = [this](QPainter& painter, const QRect& exposed) { paintCanvas(painter, exposed); };
     // A press that returns false ends the gesture: no drag or release follows it.
     auto gesture = std::make_shared<bool>(false);
     connect(PaintArea, &Canvas::mouseDown, this, [this, gesture](int x, int y) { *gesture = PaintArea_MouseDown(x, y); });
@@ -191,6 +191,6 @@ void frmMain::createColourGroup(QWidget* group)
         connect(rColor[i], &Rectangle::mouseDown, this, [this, i] { rColor_MouseDown(i); });
     }
     CrayonArea = addControl<Canvas>(QStringLiteral("CrayonArea"), kNoIndex, group, {10, 431, 100, 190});
-    CrayonArea->onPaint = [this](QPainter& painter) { paintPreview(painter); };
+    CrayonArea->onPaint = [this](QPainter& painter, const QRect&) { paintPreview(painter); };
     connect(CrayonArea, &Canvas::mouseDown, this, [this] { LoadPalette(5); });
 }

@@ -42,12 +42,11 @@ void Canvas::setBackdrop(PicturePtr picture)
 
 void Canvas::paintEvent(QPaintEvent* e)
 {
-    m_exposed = e->rect();
     QPainter painter(this);
     if (m_backdrop)
         painter.drawImage(QPoint(0, 0), m_backdrop->toDisplayImage());
     if (onPaint)
-        onPaint(painter);
+        onPaint(painter, e->rect());
 }
 
 void Canvas::mousePressEvent(QMouseEvent* e)

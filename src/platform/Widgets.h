@@ -33,10 +33,8 @@ public:
     explicit Canvas(QWidget* parent = nullptr);
     void setBackdrop(PicturePtr picture);
     const PicturePtr& backdrop() const { return m_backdrop; }
-    // Drawn after the backdrop.
-    std::function<void(QPainter&)> onPaint;
-    // The part of the canvas the paint under way redraws.
-    QRect exposed() const { return m_exposed; }
+    // Drawn after the backdrop; `exposed` is the part of the canvas the paint redraws.
+    std::function<void(QPainter&, const QRect& exposed)> onPaint;
 
 signals:
     void mouseDown(int x, int y);
@@ -51,7 +49,6 @@ protected:
 
 private:
     PicturePtr m_backdrop;
-    QRect m_exposed;
 };
 
 // The large black title drawn over a window's banner strip.
