@@ -506,6 +506,7 @@ BENCHMARK(BM_PeakMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
+    keepFreedPictureMemory(); // as the program's own start does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

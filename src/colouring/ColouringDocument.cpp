@@ -4,14 +4,8 @@
 #include "colouring/Filler.h"
 #include "colouring/StampDrawing.h"
 
-
 #include <cmath>
 #include <cstring>
-#include <mutex>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 constexpr int kBucketBorder = 3;
@@ -20,26 +14,11 @@ bool inside(const PicturePtr& picture, int x, int y)
 {
     return x >= 0 && y >= 0 && x < picture->width() && y < picture->height();
 }
-// A page step lets go of four page-sized pictures and makes four new ones of the same size.
-// By default the C library hands freed memory at the top of the heap back to the system and
-// maps fresh, zeroed pages for the next page: tens of thousands of page faults a step at 4K.
-// Kept instead, the next page reuses it; the peak stays what the live pictures need.
-void keepFreedPageMemory()
-{
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    });
-#endif
-}
 } // namespace
 
 ColouringDocument::ColouringDocument()
     : mFiller(std::make_shared<Filler>())
 {
-    keepFreedPageMemory();
 }
 
 ColouringDocument::~ColouringDocument() = default;

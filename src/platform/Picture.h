@@ -19,6 +19,12 @@ constexpr Colour of(QRgb px) { return Colour(px & 0x00FFFFFFu); }
 constexpr QRgb opaque(Colour c) { return QRgb(0xFF000000u | (c & 0x00FFFFFFu)); }
 } // namespace colour
 
+// A page step lets go of page-sized pictures and makes new ones of the same size. By default
+// the C library hands freed memory back to the system and maps fresh, zeroed pages for the
+// next ones: tens of thousands of page faults a step at 4K. Called once at start, before any
+// page, so freed picture memory is kept and reused; the peak stays what the live pictures need.
+void keepFreedPictureMemory();
+
 class Picture;
 // "The same picture object" matters (resource items hand out one shared object), so
 // pictures are always held through this pointer.
