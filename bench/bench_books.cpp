@@ -2,6 +2,7 @@
 // Book Maker, and the memory printing takes. See README.md for the command.
 #include "TestFiles.h"
 #include "TestServices.h"
+#include "XRoundTrip.h"
 #include "app/modVantrel.h"
 #include "books/BooksFolder.h"
 #include "books/ColoringBookFormat.h"
@@ -19,6 +20,7 @@
 #include <QPrinter>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -95,7 +97,8 @@ void prepare()
     }
 }
 
-// Time from asking for the window until its table is painted, then the window is closed.
+// Time from asking for the window until it is on the screen with its table painted and
+// flushed, then the window is closed.
 void listing(benchmark::State& state, const QString& folder)
 {
     modColoringbook::BookFolder = folder;
@@ -103,7 +106,12 @@ void listing(benchmark::State& state, const QString& folder)
     for (auto _ : state) {
         frmOpenBook* w = frmOpenBook::instance();
         w->Show();
+        if (!QTest::qWaitForWindowExposed(w)) {
+            state.SkipWithError("the window was never shown");
+            return;
+        }
         w->lstBooks->viewport()->repaint();
+        xRoundTrip();
         rows = w->lstBooks->rowCount();
         state.PauseTiming();
         delete w;
@@ -197,11 +205,12 @@ BENCHMARK(BookMaker_12x1200x900)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The Open Book figures are what reaches an X screen (run it under xvfb-run, see README.md).
+    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     ScopedTestServices services;
     g_services = &*services;
+    frmMain::installHooks(); // the book windows reach the main window through these
     modDoVantrel::doVantrel();
     modLanguages::setMessages();
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 // the changed pixels have been flushed to the window and the X server has answered a round
 // trip after them. One screen size per process; see README.md for the command.
 #include "TestServices.h"
+#include "XRoundTrip.h"
 #include "app/modQuorlan.h"
 #include "app/modVantrel.h"
 #include "colouring/Filler.h"
@@ -21,7 +22,6 @@
 #include <QTest>
 #include <QToolBar>
 #include <benchmark/benchmark.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,15 +41,6 @@ constexpr int kSamples = 41;
     std::fprintf(stderr, "bench_mainwindow: %s\n", why);
     std::fflush(nullptr);
     std::_Exit(1);
-}
-
-// A round trip to the X server: its reply comes only after every request sent before it,
-// the backing store's image put included, has been carried out.
-void xRoundTrip()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11->connection();
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 void settle(int ms = 100)
