@@ -3,6 +3,8 @@
 // the changed pixels have been flushed to the window and the X server has answered a round
 // trip after them. One screen size per process; see README.md for the command.
 #include "TestServices.h"
+#include "books/BookFiles.h"
+#include "books/ColoringBookFormat.h"
 #include "XRoundTrip.h"
 #include "app/modQuorlan.h"
 #include "app/modVantrel.h"
@@ -19,6 +21,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <benchmark/benchmark.h>
@@ -466,9 +469,32 @@ void BM_PageStep(benchmark::State& state)
 // The process's peak resident memory with the book open and every page coloured, kept and
 // shown again. Run in a process of its own (see run_mainwindow.sh): the other benchmarks'
 // floor widgets are no part of the program.
+// The memory goal is for a book of twelve pages; the shipped books hold nine or ten, so the
+// default book's pages are made up to twelve with the first pages of another shipped book.
+QString twelvePageBook()
+{
+    static QTemporaryDir dir;
+    const QDir resources(sourceResourcesFolder());
+    QList<QByteArray> pages
+        = modColoringbook::openBookPages(modColoringbook::readWholeFile(resources.filePath("CBSpace.cb")));
+    const QList<QByteArray> more
+        = modColoringbook::openBookPages(modColoringbook::readWholeFile(resources.filePath("CBAnimals.cb")));
+    for (qsizetype i = 0; pages.size() < 12 && i < more.size(); ++i)
+        pages << more[i];
+    const QString path = dir.filePath("Twelve.cb");
+    QFile file(path);
+    if (pages.size() != 12 || !file.open(QIODevice::WriteOnly)
+        || file.write(modColoringbook::makeBookBytes("Twelve", {}, pages)) <= 0)
+        fail("could not make a book of twelve pages");
+    return path;
+}
+
 void BM_PeakMemory(benchmark::State& state)
 {
     openWindow();
+    if (!g_window->OpenBook(twelvePageBook()) || g_window->document().ImageArray.size() != 12)
+        fail("the book of twelve pages did not open");
+    settle();
     colourEveryPage();
     QWidget* forward = forwardButton();
     for (auto _ : state) {
