@@ -184,6 +184,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A stored whole number, or the fallback when it is missing or outside low..high.
+    static int storedInRange(const char* key, int fallback, int low, int high);
     frmMain();
     void CreateControls();
     void createToolPanels(QWidget* group);

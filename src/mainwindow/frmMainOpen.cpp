@@ -91,12 +91,8 @@ void frmMain::eventOpen()
 
     loadSavedPrefs();
     m_doc.tool = Tool::Bucket;
-    auto channel = [](const char* key, const char* fallback) {
-        const int v = modUsefulFunctions::cInt(modQuorlan::getPrefsData(QString::fromLatin1(key), QString::fromLatin1(fallback)));
-        // A hand-edited channel outside 0..255 falls back to the start colour's.
-        return v >= 0 && v <= 255 ? v : QByteArray(fallback).toInt();
-    };
-    m_doc.mColor = colour::rgb(channel("lastColorR", "255"), channel("lastColorG", "0"), channel("lastColorB", "255"));
+    m_doc.mColor = colour::rgb(storedInRange("lastColorR", 255, 0, 255), storedInRange("lastColorG", 0, 0, 255),
+                               storedInRange("lastColorB", 255, 0, 255));
     reColorBucket(m_doc.mColor);
     rFill[0]->setFillColor(m_doc.mColor);
     if (RadioButton* size = rbStampSize.at(m_doc.iStampSize))

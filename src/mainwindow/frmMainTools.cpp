@@ -16,12 +16,6 @@ void store(const char* key, int value)
 
 // A stored number, or the key's default when the store holds one outside the key's range
 // (only a hand-edited store can).
-int storedInRange(const char* key, int fallback, int low, int high)
-{
-    const int v = modUsefulFunctions::cInt(modQuorlan::getPrefsData(QString::fromLatin1(key), QString::number(fallback)));
-    return v >= low && v <= high ? v : fallback;
-}
-
 constexpr int kRadius[6] = {5, 10, 20, 50, 100, 200};
 } // namespace
 
@@ -112,6 +106,13 @@ void frmMain::changeSong(int n)
         txtSong->setText(QString::fromLatin1(song->title));
     }
     store("lastSong", n);
+}
+
+int frmMain::storedInRange(const char* key, int fallback, int low, int high)
+{
+    // A hand-edited value outside its range falls back as a missing one does.
+    const int v = modUsefulFunctions::cInt(modQuorlan::getPrefsData(QString::fromLatin1(key), QString::number(fallback)));
+    return v >= low && v <= high ? v : fallback;
 }
 
 void frmMain::loadSavedPrefs()
