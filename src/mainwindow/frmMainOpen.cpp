@@ -1,8 +1,6 @@
 // The main window's open sequence, its one-shot book load and the tool panel switching.
 #include "mainwindow/frmMain.h"
 
-#include "app/modQuorlan.h"
-#include "app/modUsefulFunctions.h"
 #include "books/BooksFolder.h"
 #include "colouring/Filler.h"
 #include "colouring/Songs.h"
