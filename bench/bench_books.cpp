@@ -1,5 +1,6 @@
 // Speed of the book windows and commands: listing books in Open Book, writing a book in the
 // Book Maker, and the memory printing takes. See README.md for the command.
+#include "BenchMain.h"
 #include "TestFiles.h"
 #include "TestServices.h"
 #include "XRoundTrip.h"
@@ -213,11 +214,7 @@ int main(int argc, char** argv)
     frmMain::installHooks(); // the book windows reach the main window through these
     modDoVantrel::doVantrel();
     modLanguages::setMessages();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = runBenchmarks(argc, argv);
     delete g_folders;
-    return 0;
+    return status;
 }

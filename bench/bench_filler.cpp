@@ -1,6 +1,7 @@
 // Speed of the fill engine. The bucket fill is timed side by side with OpenCV's mask-only
 // flood fill of the same mask followed by one pass that colours the flooded pixels and
 // clears the mask, and with a streaming floor over the pixels it changes. See README.md.
+#include "BenchMain.h"
 #include "BookPages.h"
 #include "LineArt.h"
 #include "colouring/Filler.h"
@@ -705,9 +706,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("MakeBW/mode3/3400x2000", MakeBW3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MakeBorder/3400x2000", MakeBorder)->Unit(benchmark::kMicrosecond);
 
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    summary();
-    return 0;
+    const int status = runBenchmarks(n, args.data());
+    if (status == 0)
+        summary();
+    return status;
 }

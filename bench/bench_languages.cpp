@@ -2,6 +2,7 @@
 // the help window, and a start of the real program up to the main window's first paint,
 // each with the shipped language files and with a language file of two million lines.
 // See README.md for the commands.
+#include "BenchMain.h"
 #include "TestServices.h"
 #include "app/App.h"
 #include "app/frmSplash.h"
@@ -362,10 +363,5 @@ int main(int argc, char** argv)
     g_services = &*services;
     modDoVantrel::doVantrel();
     modLanguages::setMessages();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // X screen (xcb under Xvfb), real mouse events on the canvas, and the clock stopped only once
 // the changed pixels have been flushed to the window and the X server has answered a round
 // trip after them. One screen size per process; see README.md for the command.
+#include "BenchMain.h"
 #include "TestServices.h"
 #include "books/BookFiles.h"
 #include "books/ColoringBookFormat.h"
@@ -525,10 +526,8 @@ int main(int argc, char** argv)
 {
     keepFreedPictureMemory(); // as the program's own start does
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = runBenchmarks(argc, argv);
     delete g_window;
     g_services.reset();
-    return 0;
+    return status;
 }
