@@ -26,7 +26,12 @@ ColouringDocument::~ColouringDocument() = default;
 ColouringDocument::Press ColouringDocument::press(int x, int y)
 {
     settle();
-    m_strokeKept = false;
+    // A stamp pressed again on the very spot of the last one, as a double-click does, joins
+    // that stamp's undo step: its soft edge darkens a little, and undo takes back both.
+    const StampPress stampPress{QPoint(x, y), stamp, stampMask, iStampSize, iStampRotate};
+    const bool again = tool == Tool::Stamp && m_lastStamp == stampPress;
+    m_lastStamp.reset();
+    m_strokeKept = again;
     m_lastPoint = QPoint(x, y);
     Press result;
     if (!hasPicture())
@@ -58,8 +63,11 @@ ColouringDocument::Press ColouringDocument::press(int x, int y)
         break;
     }
     result.playsNote = true;
-    if (commit(changed))
+    const bool stepKept = commit(changed);
+    if (stepKept)
         result.changed = changed;
+    if (tool == Tool::Stamp && (stepKept || again))
+        m_lastStamp = stampPress;
     return result;
 }
 
@@ -231,6 +239,7 @@ QRect ColouringDocument::restore(UndoStep& step, UndoStep& opposite)
     copyPixels(mPict->image(), changed.topLeft(), mBigMap->image(), changed);
     step.clear();
     m_strokeKept = false;
+    m_lastStamp.reset();
     m_pageChanged = true;
     return changed;
 }
@@ -250,4 +259,5 @@ void ColouringDocument::resetUndo()
     pUndo.clear();
     pRedo.clear();
     m_strokeKept = false;
+    m_lastStamp.reset();
 }

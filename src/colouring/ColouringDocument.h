@@ -11,6 +11,7 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 
 class Filler;
 
@@ -114,9 +115,19 @@ private:
     QRect dab(QPoint at);
     QRect pageArea() const;
 
+    // A stamp press as drawn: one pressed again just like it is a double-click.
+    struct StampPress {
+        QPoint at;
+        PicturePtr stamp, mask;
+        int size = 0;
+        double angle = 0.0;
+        bool operator==(const StampPress&) const = default;
+    };
+
     UndoStep pUndo;
     UndoStep pRedo;
     bool m_strokeKept = false;  // the stroke under way already has its undo step
+    std::optional<StampPress> m_lastStamp; // the last press, when it was a stamp that made pUndo
     QPoint m_lastPoint;
     bool m_pageChanged = false; // the page changed since it was shown or kept
     bool m_memoryFailed = false;

@@ -187,6 +187,8 @@ private slots:
     void undoRedoSequences();
     void pressChangingNothingKeepsUndo_data();
     void pressChangingNothingKeepsUndo();
+    void stampPressedAgainJoinsItsStep_data();
+    void stampPressedAgainJoinsItsStep();
     void clearCanBeUndone_data();
     void clearCanBeUndone();
     void clearAfterCanvasResizeCanBeUndone();
@@ -333,6 +335,44 @@ void tst_ColouringDocument::pressChangingNothingKeepsUndo()
     QCOMPARE(mismatch(doc, m_states["-"]), QString());
     QVERIFY(!doc.loadRedo().isEmpty());
     QCOMPARE(mismatch(doc, once), QString());
+}
+
+void tst_ColouringDocument::stampPressedAgainJoinsItsStep_data()
+{
+    QTest::addColumn<QPoint>("second"); // where the second press lands
+    QTest::addColumn<QString>("afterUndo"); // "-": the page before the first stamp; "once": after it
+    QTest::newRow("double-click") << kInA << "-";
+    QTest::newRow("another spot") << kInA + QPoint(9, 0) << "once";
+}
+
+// A stamp's soft edge changes again when it is pressed twice on one spot: a double-click is
+// still one step, while a stamp elsewhere is a step of its own.
+void tst_ColouringDocument::stampPressedAgainJoinsItsStep()
+{
+    QFETCH(QPoint, second);
+    QFETCH(QString, afterUndo);
+    ColouringDocument doc;
+    QVERIFY(open(doc, {roomsPage(kPageSize, {kRoomA, kRoomB})}));
+    doc.tool = Tool::Stamp;
+    QImage soft(24, 24, QImage::Format_ARGB32);
+    soft.fill(QColor(0, 160, 0, 120));
+    for (int y = 6; y < 18; ++y)
+        for (int x = 6; x < 18; ++x)
+            soft.setPixel(x, y, qRgb(0, 160, 0));
+    doc.stamp = Picture::fromImage(soft);
+    doc.stampMask = nullptr;
+    doc.iStampSize = 1; // as stored and upright: drawn with its own alpha
+    doc.iStampRotate = 0.0;
+
+    QVERIFY(!doc.press(kInA.x(), kInA.y()).changed.isEmpty());
+    const QImage once = copyOf(doc.mPict);
+    QVERIFY(!doc.press(second.x(), second.y()).changed.isEmpty()); // the edge darkened
+    const QImage twice = copyOf(doc.mPict);
+
+    QVERIFY(!doc.loadUndo().isEmpty());
+    QCOMPARE(mismatch(doc, afterUndo == "-" ? m_states["-"] : once), QString());
+    QVERIFY(!doc.loadRedo().isEmpty());
+    QCOMPARE(mismatch(doc, twice), QString());
 }
 
 void tst_ColouringDocument::clearCanBeUndone_data()
