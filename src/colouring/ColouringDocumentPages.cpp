@@ -123,6 +123,10 @@ QRect ColouringDocument::doClear()
     clearTempImage();
     if (!hasPicture() || !pPict || !mBigMap || pPict->image().size() != mPict->image().size())
         return LoadImageFromArray(iImageArray);
+    // A page not coloured since it was shown or cleared shows its paper already: a second
+    // click on the broom changes nothing and keeps the step that brings the colouring back.
+    if (!coloured)
+        return {};
     // The paper with its frame is the page uncoloured, at the size it is shown. The page as
     // coloured stays for one undo step: one click on the broom loses nothing.
     resetUndo();
@@ -130,7 +134,7 @@ QRect ColouringDocument::doClear()
     mPict = pPict->copy();
     mBigMap.reset();
     UpdateBigMap();
-    if (coloured && mBigMap)
+    if (mBigMap)
         pUndo = UndoStep::of(before.rect(), before);
     m_pageChanged = false;
     return before.rect() | pageArea();

@@ -378,13 +378,17 @@ void tst_ColouringDocument::stampPressedAgainJoinsItsStep()
 void tst_ColouringDocument::clearCanBeUndone_data()
 {
     QTest::addColumn<bool>("kept"); // the colouring was kept by stepping away and back
-    QTest::newRow("coloured since shown") << false;
-    QTest::newRow("kept colouring") << true;
+    QTest::addColumn<int>("brooms"); // clicks on the broom
+    QTest::newRow("coloured since shown") << false << 1;
+    QTest::newRow("kept colouring") << true << 1;
+    QTest::newRow("broom clicked twice") << false << 2;
+    QTest::newRow("kept colouring, broom clicked twice") << true << 2;
 }
 
 void tst_ColouringDocument::clearCanBeUndone()
 {
     QFETCH(bool, kept);
+    QFETCH(int, brooms);
     ColouringDocument doc;
     QVERIFY(open(doc, {roomsPage(kPageSize, {kRoomA, kRoomB}), roomsPage(kPageSize, {kRoomB})}));
     act(doc, "A");
@@ -402,6 +406,12 @@ void tst_ColouringDocument::clearCanBeUndone()
     QVERIFY(doc.ImageTempArray[0].isEmpty());
     QVERIFY(doc.canUndo());
     QVERIFY(!doc.canRedo());
+    // A page already clear changes no more: the step that brings the colouring back stays.
+    for (int i = 1; i < brooms; ++i) {
+        QVERIFY2(doc.doClear().isEmpty(), "a clear page cleared again changed");
+        QCOMPARE(mismatch(doc, m_states["-"]), QString());
+        QVERIFY(doc.canUndo());
+    }
 
     const QRect undone = doc.loadUndo();
     QCOMPARE(uncovered(undone, differing(m_states["-"], m_states["AB"])), QString());
