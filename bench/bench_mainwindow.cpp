@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <queue>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -135,39 +136,60 @@ struct Regions {
     QPoint small;
 };
 
+// Page-sized scratch memory of the benchmark's own, mapped and unmapped outside the heap:
+// the program keeps freed heap memory for its pictures, so this would otherwise stay in the
+// process's resident memory and in its peak. Zero-filled.
+template <class T>
+class Scratch {
+public:
+    explicit Scratch(size_t n)
+        : m_bytes(std::max<size_t>(1, n) * sizeof(T))
+        , m_data(static_cast<T*>(mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
+    {
+        if (m_data == MAP_FAILED)
+            fail("no memory for the region search");
+    }
+    ~Scratch() { munmap(m_data, m_bytes); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T& operator[](size_t i) { return m_data[i]; }
+
+private:
+    size_t m_bytes;
+    T* m_data;
+};
+
 Regions findRegions()
 {
     const Picture& mask = *g_window->document().oPict;
     const int w = mask.width(), h = mask.height();
-    std::vector<int> label(size_t(w) * h, -1);
+    Scratch<uchar> seen(size_t(w) * h);
+    Scratch<QPoint> stack(size_t(w) * h); // each pixel is pushed at most once
     Regions out;
     qint64 biggest = 0;
     int bestSmall = INT_MAX;
     const int want = w / 20;
-    int next = 0;
-    std::vector<QPoint> stack;
     for (int y0 = 1; y0 < h - 1; ++y0)
         for (int x0 = 1; x0 < w - 1; ++x0) {
-            if (label[size_t(y0) * w + x0] >= 0 || colour::of(mask.constScanLine(y0)[x0]) != colour::white)
+            if (seen[size_t(y0) * w + x0] || colour::of(mask.constScanLine(y0)[x0]) != colour::white)
                 continue;
-            const int id = next++;
             qint64 count = 0;
             QRect box;
-            stack = {{x0, y0}};
-            label[size_t(y0) * w + x0] = id;
-            while (!stack.empty()) {
-                const QPoint p = stack.back();
-                stack.pop_back();
+            size_t top = 0;
+            stack[top++] = {x0, y0};
+            seen[size_t(y0) * w + x0] = 1;
+            while (top > 0) {
+                const QPoint p = stack[--top];
                 ++count;
                 box |= QRect(p, QSize(1, 1));
                 const QPoint around[4] = {{p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}};
                 for (const QPoint& q : around) {
                     if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h)
                         continue;
-                    int& l = label[size_t(q.y()) * w + q.x()];
-                    if (l < 0 && colour::of(mask.constScanLine(q.y())[q.x()]) == colour::white) {
-                        l = id;
-                        stack.push_back(q);
+                    uchar& s = seen[size_t(q.y()) * w + q.x()];
+                    if (!s && colour::of(mask.constScanLine(q.y())[q.x()]) == colour::white) {
+                        s = 1;
+                        stack[top++] = q;
                     }
                 }
             }
@@ -392,6 +414,7 @@ void BM_CrayonDrag(benchmark::State& state)
         }
         samples.push_back(timed([&] { QTest::mouseMove(canvas, at); }));
         state.SetIterationTime(samples.back() / 1000);
+        idle(); // what the move left for after the flush, as between a user's mouse events
     }
     release(canvas, at);
     report(state, samples);
@@ -416,6 +439,7 @@ void BM_StampPress(benchmark::State& state)
         samples.push_back(timed([&] { press(canvas, at); }));
         state.SetIterationTime(samples.back() / 1000);
         release(canvas, at);
+        idle();
     }
     report(state, samples);
     g_window->doBucket();
@@ -430,18 +454,20 @@ QWidget* forwardButton()
 }
 
 // Every page of the book coloured at this screen's size (a small region and the background)
-// and kept, by the mouse and the toolbar's "Forward", once per process.
-void colourEveryPage()
+// and kept, by the mouse and the toolbar's "Forward", once per process. Returns each page's
+// regions.
+const std::vector<Regions>& colourEveryPage()
 {
-    static bool done = false;
-    if (std::exchange(done, true))
-        return;
+    static std::vector<Regions> pageRegions;
+    if (!pageRegions.empty())
+        return pageRegions;
     g_window->doBucket();
     g_window->setFillMode(0);
     QWidget* forward = forwardButton();
     const int pages = int(g_window->document().ImageArray.size());
     for (int page = 0; page < pages; ++page) {
         const Regions regions = findRegions();
+        pageRegions.push_back(regions);
         g_window->document().mColor = colour::rgb(90, 200, 120);
         press(g_window->PaintArea, regions.small);
         release(g_window->PaintArea, regions.small);
@@ -451,18 +477,27 @@ void colourEveryPage()
         QTest::mouseClick(forward, Qt::LeftButton);
     }
     settle();
+    return pageRegions;
 }
 
-// A click on "Forward" from a coloured page to a coloured page.
+// A click on "Forward" from a coloured page to a coloured page, the page left coloured a
+// little more just before (untimed), as a child does: the step keeps it anew.
 void BM_PageStep(benchmark::State& state)
 {
     openWindow();
-    colourEveryPage();
+    const std::vector<Regions>& regions = colourEveryPage();
     QWidget* forward = forwardButton();
     std::vector<double> samples;
+    int turn = 0;
     for (auto _ : state) {
+        const QPoint at = regions[size_t(g_window->document().iImageArray) % regions.size()].small;
+        g_window->document().mColor = kColours[turn++ & 3];
+        press(g_window->PaintArea, at);
+        release(g_window->PaintArea, at);
+        idle();
         samples.push_back(timed([&] { QTest::mouseClick(forward, Qt::LeftButton); }));
         state.SetIterationTime(samples.back() / 1000);
+        idle();
     }
     report(state, samples);
 }
