@@ -103,6 +103,7 @@ public:
     bool takeMemoryFailure();
 
 private:
+    QRect stepTo(int index);
     QRect showPage(const QByteArray& page, const QByteArray& saved);
     PicturePtr decodePaper(const QByteArray& page, const PicturePtr& working);
     QRect install(const PicturePtr& working, const PicturePtr& paper);

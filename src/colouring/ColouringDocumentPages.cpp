@@ -5,6 +5,9 @@
 #include "books/PageDecoding.h"
 #include "colouring/Filler.h"
 
+#include <future>
+#include <system_error>
+
 namespace {
 // zlib level 1: a coloured page at 4K keeps in about half a megabyte and encodes quickly.
 constexpr int kKeptPngQuality = 85;
@@ -103,18 +106,39 @@ QRect ColouringDocument::install(const PicturePtr& working, const PicturePtr& pa
 
 QRect ColouringDocument::goBack()
 {
-    saveTempImage();
-    if (--iImageArray < 0)
-        iImageArray = int(ImageArray.size()) - 1;
-    return LoadImageFromArray(iImageArray);
+    const int last = int(ImageArray.size()) - 1;
+    return stepTo(iImageArray - 1 < 0 ? last : iImageArray - 1);
 }
 
 QRect ColouringDocument::goForward()
 {
-    saveTempImage();
-    if (++iImageArray > int(ImageArray.size()) - 1)
-        iImageArray = 0;
-    return LoadImageFromArray(iImageArray);
+    const int last = int(ImageArray.size()) - 1;
+    return stepTo(iImageArray + 1 > last ? 0 : iImageArray + 1);
+}
+
+// The page left is kept, encoded on a thread of its own while the next page is decoded here:
+// a step costs the longer of the two, not both.
+QRect ColouringDocument::stepTo(int index)
+{
+    const int left = iImageArray;
+    std::future<QByteArray> keeping;
+    if (index != left && m_pageChanged && mPict && left >= 0 && left < ImageTempArray.size()) {
+        try {
+            keeping = std::async(std::launch::async, [picture = mPict] { return picture->toPng(kKeptPngQuality); });
+        } catch (const std::system_error&) {
+            // No thread to be had: kept here, before the step.
+        }
+    }
+    if (!keeping.valid())
+        saveTempImage();
+    iImageArray = index;
+    const QRect changed = LoadImageFromArray(index);
+    if (keeping.valid()) {
+        const QByteArray png = keeping.get();
+        if (!png.isEmpty())
+            ImageTempArray[left] = png;
+    }
+    return changed;
 }
 
 QRect ColouringDocument::doClear()

@@ -680,6 +680,16 @@ void tst_ColouringDocument::pageSteps()
     QVERIFY(doc.ImageTempArray[0] != kept);
     doc.goForward();
     QCOMPARE(mismatch(doc, m_states["AB"]), QString());
+
+    // A book of one page steps to itself, its colouring kept.
+    ColouringDocument one;
+    QVERIFY(open(one, {roomsPage(kPageSize, {kRoomA, kRoomB})}));
+    act(one, "A");
+    one.goForward();
+    QCOMPARE(mismatch(one, m_states["A"]), QString());
+    act(one, "B");
+    one.goBack();
+    QCOMPARE(mismatch(one, m_states["AB"]), QString());
 }
 
 int main(int argc, char** argv)
