@@ -21,7 +21,6 @@
 #include <QPrinter>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTest>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -107,12 +106,10 @@ void listing(benchmark::State& state, const QString& folder)
     for (auto _ : state) {
         frmOpenBook* w = frmOpenBook::instance();
         w->Show();
-        if (!QTest::qWaitForWindowExposed(w)) {
+        if (!waitOnScreen(w)) {
             state.SkipWithError("the window was never shown");
             return;
         }
-        w->lstBooks->viewport()->repaint();
-        xRoundTrip();
         rows = w->lstBooks->rowCount();
         state.PauseTiming();
         delete w;

@@ -4,6 +4,7 @@
 // See README.md for the commands.
 #include "BenchMain.h"
 #include "TestServices.h"
+#include "XRoundTrip.h"
 #include "app/App.h"
 #include "app/frmSplash.h"
 #include "app/modQuorlan.h"
@@ -12,6 +13,7 @@
 #include "languages/frmHelp.h"
 #include "languages/modLanguages.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Picture.h"
 #include "platform/Services.h"
 
 #include <QApplication>
@@ -215,7 +217,10 @@ void BM_OpenHelp(benchmark::State& state)
             w = frmHelp::instance();
         }
         w->Show();
-        w->HTMLViewer1->repaint();
+        if (!waitOnScreen(w)) {
+            state.SkipWithError("the help window was never shown");
+            return;
+        }
         state.PauseTiming();
         state.counters["page_KB"] = double(modLanguages::helpPage().toUtf8().size()) / 1024.0;
         state.counters["sections"] = double(modLanguages::helpPage().count(QLatin1String("<a name=")));
@@ -308,8 +313,9 @@ public:
     {
         if (!m_seen && event->type() == QEvent::Paint && watched == frmMain::existing()) {
             m_seen = true;
-            // After the whole window is painted and flushed.
+            // After the whole window is painted and flushed, and the X server has drawn it.
             QTimer::singleShot(0, [] {
+                xRoundTrip();
                 std::printf("%lld\n", static_cast<long long>(monotonicNs()));
                 std::fflush(stdout);
                 std::_Exit(0);
@@ -322,18 +328,12 @@ private:
     bool m_seen = false;
 };
 
-// What src/main.cpp does before the run: the main window's hooks, where the program has them.
-template <class Main>
-void installMainWindowHooks()
-{
-    if constexpr (requires { Main::installHooks(); })
-        Main::installHooks();
-}
-
 int startChild(int argc, char** argv)
 {
+    // As src/main.cpp starts the program.
+    keepFreedPictureMemory();
     App app(argc, argv);
-    installMainWindowHooks<frmMain>();
+    frmMain::installHooks();
     platform::setServices(std::make_unique<StartServices>(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])));
     FirstPaint watcher;
     app.installEventFilter(&watcher);
