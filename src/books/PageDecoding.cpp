@@ -43,6 +43,10 @@ PicturePtr decodeAt(const QByteArray& bytes, const platform::TargetSize& fit, Pa
     const QImage image = read(bytes, [&](QSize own) { return fitted = fit(own); }, problem);
     if (image.isNull())
         return nullptr;
+    // Read at its size already (reduced while read, or fitting as it is) and opaque: taken as
+    // it is. Otherwise drawn at that size on white paper.
+    if (image.size() == fitted && !image.hasAlphaChannel())
+        return Picture::fromImage(image);
     return modUsefulFunctions::resizeImage(image, fitted.width(), fitted.height(), false, 0, 0);
 }
 } // namespace
