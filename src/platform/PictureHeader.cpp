@@ -248,9 +248,9 @@ void inspectBmp(const uchar* d, qint64 n, PictureHeader& h)
         && (bits == 1 || bits == 8 || bits == 16 || bits == 24 || bits == 32);
     if (!inPlace)
         return;
-    const qint64 stride = ((w * bits + 31) / 32) * 4;
-    if (offset < 14 + dib || offset + stride * hgt > n)
+    if (offset < 14 + dib || offset > n || imageBytes(w, hgt, bits) > n - offset)
         return; // cut short: the toolkit's own reader decides
+    const qint64 stride = imageBytes(w, 1, bits);
     if (bits <= 8) {
         const qint64 entries = coloursUsed ? coloursUsed : (qint64(1) << bits);
         const qint64 table = 14 + qint64(dib);

@@ -5,6 +5,8 @@
 #include <QRgb>
 #include <QSize>
 
+#include <limits>
+
 // A picture's header read without decoding it, so that the memory a decoder would really
 // take, a JPEG's scans and a GIF's frames are known before any pixel is touched.
 namespace platform {
@@ -37,9 +39,12 @@ struct PictureHeader {
 PictureHeader inspectPicture(const QByteArray& bytes);
 
 // Bytes of an image of that size and depth, rows padded to 32 bits as the toolkit pads them.
+// Sides up to 2^31 and depths up to 2^16 bits; a count past what 64 bits hold (only a crafted
+// header declares such a size) comes out as the largest one.
 inline qint64 imageBytes(qint64 w, qint64 h, int bitsPerPixel)
 {
-    return ((w * bitsPerPixel + 31) / 32) * 4 * h;
+    const qint64 row = ((w * bitsPerPixel + 31) / 32) * 4;
+    return h > 0 && row > std::numeric_limits<qint64>::max() / h ? std::numeric_limits<qint64>::max() : row * h;
 }
 
 } // namespace platform

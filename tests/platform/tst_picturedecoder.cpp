@@ -126,6 +126,16 @@ private slots:
         QTest::newRow("PNG of 5000x2 on a banner") << encode(QImage(5000, 2, QImage::Format_RGB32), "PNG")
                                                    << int(PictureFormat::Png) << QSize(5000, 2)
                                                    << int(DecodeError::None) << int(DecodeError::TooLarge);
+        // Sides of 2^31 - 1: the byte counts of such headers go past 64 bits.
+        QTest::newRow("16-bit colour PNG declaring 2^31 a side")
+            << pngHeader(0x7FFFFFFF, 0x7FFFFFFF, 16, 2) << int(PictureFormat::Png) << QSize(0x7FFFFFFF, 0x7FFFFFFF)
+            << int(DecodeError::TooLarge) << int(DecodeError::TooLarge);
+        QByteArray bmpHeader = "BM" + le16(54) + le16(0) + le16(0) + le16(0) + le16(54) + le16(0) + le16(40) + le16(0);
+        bmpHeader += le16(0xFFFF) + le16(0x7FFF) + le16(0xFFFF) + le16(0x7FFF) + le16(1) + le16(24);
+        bmpHeader += QByteArray(24, 0); // no compression, the rest zero
+        QTest::newRow("54-byte BMP declaring 2^31 a side")
+            << bmpHeader << int(PictureFormat::Bmp) << QSize(0x7FFFFFFF, 0x7FFFFFFF) << int(DecodeError::TooLarge)
+            << int(DecodeError::NotAPicture);
         QTest::newRow("text") << QByteArray("just words, no picture\n") << int(PictureFormat::Unknown) << QSize()
                               << int(DecodeError::NotAPicture) << int(DecodeError::NotAPicture);
         QTest::newRow("empty") << QByteArray() << int(PictureFormat::Unknown) << QSize() << int(DecodeError::Empty)
@@ -144,6 +154,11 @@ private slots:
         const PictureHeader header = inspectPicture(bytes);
         QCOMPARE(int(header.format), format);
         QCOMPARE(header.allocated, allocated);
+        QVERIFY(header.wholeBytes >= 0);
+        // Rows read in place lie inside the file.
+        QVERIFY(header.rowsOffset == 0
+                || imageBytes(header.allocated.width(), header.allocated.height(), header.bitsPerPixel)
+                    <= bytes.size() - header.rowsOffset);
 
         // The refusals come before any decoding: the peak stays far below what the header declares.
         QVERIFY(resetPeak());
