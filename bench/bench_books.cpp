@@ -1,5 +1,6 @@
 // Speed of the book windows and commands: listing books in Open Book, writing a book in the
 // Book Maker, and the memory printing takes. See README.md for the command.
+#include "ProcessMemory.h"
 #include "BenchMain.h"
 #include "TestFiles.h"
 #include "TestServices.h"
@@ -147,20 +148,11 @@ void BookMaker_12x1200x900(benchmark::State& state)
 }
 
 // Peak resident memory of the process in kB ("VmHWM"), after resetting it to the present size.
-long peakKb(bool reset)
+qint64 peakKb(bool reset)
 {
-    if (reset) {
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5");
-    }
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
+    if (reset)
+        resetPeak();
+    return statusKiB("VmHWM:");
 }
 
 void Print_1900x1000_pdf600dpi(benchmark::State& state)
@@ -177,8 +169,8 @@ void Print_1900x1000_pdf600dpi(benchmark::State& state)
         printer->setPageSize(QPageSize(QPageSize::A4));
         return printer;
     };
-    long before = 0;
-    long peak = 0;
+    qint64 before = 0;
+    qint64 peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         before = peakKb(true);

@@ -2,6 +2,7 @@
 // X screen (xcb under Xvfb), real mouse events on the canvas, and the clock stopped only once
 // the changed pixels have been flushed to the window and the X server has answered a round
 // trip after them. One screen size per process; see README.md for the command.
+#include "ProcessMemory.h"
 #include "BenchMain.h"
 #include "TestServices.h"
 #include "books/BookFiles.h"
@@ -57,16 +58,6 @@ void settle(int ms = 100)
     xRoundTrip();
 }
 
-long statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // What the event loop does between two clicks of a user (work a handler left for later), untimed.
 void idle()
@@ -543,8 +534,8 @@ void BM_PeakMemory(benchmark::State& state)
     state.counters["coloured"] = double(std::count_if(g_window->document().ImageTempArray.begin(),
                                                       g_window->document().ImageTempArray.end(),
                                                       [](const QByteArray& b) { return !b.isEmpty(); }));
-    state.counters["VmHWM_MB"] = statusKb("VmHWM:") / 1024.0;
-    state.counters["VmRSS_MB"] = statusKb("VmRSS:") / 1024.0;
+    state.counters["VmHWM_MB"] = statusKiB("VmHWM:") / 1024.0;
+    state.counters["VmRSS_MB"] = statusKiB("VmRSS:") / 1024.0;
 }
 
 } // namespace

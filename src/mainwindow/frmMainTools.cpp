@@ -14,8 +14,6 @@ void store(const char* key, int value)
     modQuorlan::savePrefsData(QString::fromLatin1(key), QString::number(value));
 }
 
-// A stored number, or the key's default when the store holds one outside the key's range
-// (only a hand-edited store can).
 constexpr int kRadius[6] = {5, 10, 20, 50, 100, 200};
 } // namespace
 

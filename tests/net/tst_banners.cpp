@@ -1,5 +1,6 @@
 // Banners: the list parser, the placement beside the frame, and the start, rotation and
 // press against a loopback origin serving lists and pictures.
+#include "ProcessMemory.h"
 #include "../platform/PictureFixtures.h"
 #include "../languages/LangTestKit.h"
 #include "NetTestKit.h"
@@ -41,15 +42,7 @@ QString manyBanners(int n)
 // Resident memory in MB: now, and its peak since the last resetPeak().
 qint64 residentMB(const char* field)
 {
-    for (const QByteArray& line : kit::readFile(QStringLiteral("/proc/self/status")).split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return -1;
-}
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+    return statusKiB(field) / 1024;
 }
 
 // The main window's banner controls at its layout size.

@@ -1,3 +1,4 @@
+#include "ProcessMemory.h"
 #include "PictureFixtures.h"
 #include "platform/PictureDecoder.h"
 
@@ -10,23 +11,6 @@ using namespace platform;
 using namespace picturekit;
 
 namespace {
-// Peak resident memory is measured from a reset of the kernel's high-water mark.
-qint64 statusKiB(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-bool resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
 
 DecodeLimits bannerLimits()
 {
