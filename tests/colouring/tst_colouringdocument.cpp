@@ -2,6 +2,7 @@
 // redo, Clear, and stepping between pages with their kept colouring. Pages are drawn here;
 // after every step both the working picture and the display copy are compared with the
 // picture expected, and each returned rectangle with the pixels that really changed.
+#include "PixelCompare.h"
 #include "TestFiles.h"
 #include "TestServices.h"
 #include "colouring/ColouringDocument.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QtTest>
 
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -50,31 +50,11 @@ bool open(ColouringDocument& doc, const QList<QImage>& pages, QSize canvas = kPa
     return doc.openPages(bytes) && doc.hasPicture() && doc.mBigMap;
 }
 
-Colour pixelAt(const QImage& image, QPoint at)
-{
-    return colour::of(reinterpret_cast<const QRgb*>(image.constScanLine(at.y()))[at.x()]);
-}
-
 // The bounding rectangle of the pixels whose colours differ; the whole of both when the
 // sizes differ.
 QRect differing(const QImage& a, const QImage& b)
 {
-    if (a.size() != b.size())
-        return a.rect() | b.rect();
-    int left = INT_MAX, right = -1, top = INT_MAX, bottom = -1;
-    for (int y = 0; y < a.height(); ++y) {
-        const QRgb* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const QRgb* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            if (colour::of(ra[x]) != colour::of(rb[x])) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    return a.size() != b.size() ? a.rect() | b.rect() : differenceOf(a, b).bounds;
 }
 
 QString text(const QRect& r)

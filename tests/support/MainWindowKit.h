@@ -3,6 +3,7 @@
 // The main window driven offscreen: one window per test executable, opened on the test's
 // folders with the committed resources, and small pages drawn by the tests.
 
+#include "PixelCompare.h"
 #include "ProgramState.h"
 #include "TestFiles.h"
 #include "TestServices.h"
@@ -79,11 +80,6 @@ inline void showDocument(frmMain* w, const QList<QImage>& pages)
     w->resetUndo();
 }
 
-inline QImage rgb32(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
 // What reached the screen for a widget: its part of the window's backing store as it is
 // now, as 0x00RRGGBB per pixel. Unlike grab(), nothing is painted afresh, so a handler
 // that forgets to repaint shows here.
@@ -104,40 +100,6 @@ inline QImage onScreen(frmMain* w)
     return backingStoreOf(w->PaintArea);
 }
 
-inline Colour pixelAt(const QImage& image, QPoint p)
-{
-    return colour::of(reinterpret_cast<const QRgb*>(image.constScanLine(p.y()))[p.x()]);
-}
-
-// The pixels where two pictures of one size differ, as their bounding rectangle, and their
-// number.
-struct Difference {
-    QRect bounds;
-    int count = 0;
-};
-
-inline Difference differenceOf(const QImage& a, const QImage& b)
-{
-    const QImage x = rgb32(a);
-    const QImage y = rgb32(b);
-    Difference d;
-    for (int row = 0; row < x.height(); ++row) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            if (colour::of(p[col]) != colour::of(q[col])) {
-                d.bounds |= QRect(col, row, 1, 1);
-                ++d.count;
-            }
-    }
-    return d;
-}
-
-// Same pixels (alpha ignored).
-inline bool samePixels(const QImage& a, const QImage& b)
-{
-    return a.size() == b.size() && differenceOf(a, b).count == 0;
-}
 
 // Per channel a times b divided by 255, truncated: the colour a bucket writes on paper.
 inline Colour multiplied(Colour paper, Colour c)
