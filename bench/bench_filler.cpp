@@ -327,6 +327,11 @@ void FillNew4VsFloodFill(benchmark::State& state, const CaseSource* src, bool co
     const PicturePtr ours = c->clean->copy();
     const PicturePtr theirs = c->clean->copy();
     const PicturePtr floorPic = c->clean->copy();
+    // Each side reads inputs of its own, so that in the hot runs no side finds another's
+    // reads in the caches.
+    const PicturePtr cvPaper = c->paper->copy();
+    const PicturePtr floorMask = c->mask->copy();
+    const PicturePtr floorPaper = c->paper->copy();
     OpenCvSide cv(c->open);
     // One round first: the stack reaches its working size, the floor's spans are taken, and
     // both sides must colour the same open pixels.
@@ -335,14 +340,15 @@ void FillNew4VsFloodFill(benchmark::State& state, const CaseSource* src, bool co
         const PicturePtr before = ours->copy();
         f.FillNew4(k.x, k.y, kColour, colour::of(c->clean->constScanLine(k.y)[k.x]), *ours, *c->mask, *c->paper, 3);
         spans.push_back(changedSpans(*before, *ours));
-        cv.click(c->open, *theirs, *c->paper, k);
+        cv.click(c->open, *theirs, *cvPaper, k);
     }
     if (const long long diff = differences(*c, *ours, *theirs)) {
         state.SkipWithError(("the two sides coloured " + std::to_string(diff) + " open pixels differently").c_str());
         return;
     }
     auto flushAll = [&] {
-        for (const Picture* p : {ours.get(), theirs.get(), floorPic.get(), c->mask.get(), c->paper.get()})
+        for (const Picture* p : {ours.get(), theirs.get(), floorPic.get(), c->mask.get(), c->paper.get(),
+                                 cvPaper.get(), floorMask.get(), floorPaper.get()})
             flush(*p);
         flush(c->open);
         flush(cv.flood);
@@ -380,11 +386,11 @@ void FillNew4VsFloodFill(benchmark::State& state, const CaseSource* src, bool co
                     allocations += g_allocations.load() - before;
                     ++fills;
                 } else if (side == 1) {
-                    filled += cv.click(c->open, *theirs, *c->paper, k);
+                    filled += cv.click(c->open, *theirs, *cvPaper, k);
                     oneTheirs = since(t0);
                     benchmark::DoNotOptimize(theirs->constScanLine(k.y));
                 } else {
-                    floorPass(spans[i], *c->mask, *c->paper, *floorPic);
+                    floorPass(spans[i], *floorMask, *floorPaper, *floorPic);
                     oneFloor = since(t0);
                 }
             }
@@ -443,14 +449,18 @@ void TexturedVsPlain(benchmark::State& state, const CaseSource* src, bool cold)
     textured.iFillMode = 2;
     const PicturePtr a = c->clean->copy();
     const PicturePtr b = c->clean->copy();
+    // Each mode reads a mask and paper of its own: neither finds the other's in the caches.
+    const PicturePtr texturedMask = c->mask->copy();
+    const PicturePtr texturedPaper = c->paper->copy();
     for (const Click& k : c->clicks) { // the stacks and the speckle's record reach their size
         const Colour seed = colour::of(c->clean->constScanLine(k.y)[k.x]);
         plain.FillNew4(k.x, k.y, kColour, seed, *a, *c->mask, *c->paper, 3);
-        textured.FillNew4(k.x, k.y, kColour, seed, *b, *c->mask, *c->paper, 3);
+        textured.FillNew4(k.x, k.y, kColour, seed, *b, *texturedMask, *texturedPaper, 3);
     }
     double plainTotal = 0, texturedTotal = 0;
     std::vector<double> plainBest(c->clicks.size(), 1e9), texturedBest(c->clicks.size(), 1e9);
     long long allocations = 0;
+    int roundsDone = 0;
     for (auto _ : state) {
         copyPixels(*a, *c->clean);
         copyPixels(*b, *c->clean);
@@ -458,10 +468,14 @@ void TexturedVsPlain(benchmark::State& state, const CaseSource* src, bool cold)
         for (size_t i = 0; i < c->clicks.size(); ++i) {
             const Click& k = c->clicks[i];
             const Colour seed = colour::of(c->clean->constScanLine(k.y)[k.x]);
-            for (int side = 0; side < 2; ++side) {
+            for (int turn = 0; turn < 2; ++turn) {
+                const int side = (turn + int(i) + roundsDone) % 2; // each goes first by turns
                 if (cold) {
-                    for (const Picture* p : {a.get(), b.get(), c->mask.get(), c->paper.get()})
+                    for (const Picture* p : {a.get(), b.get(), c->mask.get(), c->paper.get(), texturedMask.get(),
+                                             texturedPaper.get()})
                         flush(*p);
+                    flush(plain.mFillStack.data(), plain.mFillStack.size() * sizeof(Filler::FillEntry));
+                    flush(textured.mFillStack.data(), textured.mFillStack.size() * sizeof(Filler::FillEntry));
                     _mm_mfence();
                 }
                 const long long before = g_allocations.load();
@@ -469,7 +483,7 @@ void TexturedVsPlain(benchmark::State& state, const CaseSource* src, bool cold)
                 if (side == 0)
                     plain.FillNew4(k.x, k.y, kColour, seed, *a, *c->mask, *c->paper, 3);
                 else
-                    textured.FillNew4(k.x, k.y, kColour, seed, *b, *c->mask, *c->paper, 3);
+                    textured.FillNew4(k.x, k.y, kColour, seed, *b, *texturedMask, *texturedPaper, 3);
                 const double t = since(t0);
                 allocations += g_allocations.load() - before;
                 (side == 0 ? plainTotal : texturedTotal) += t;
@@ -480,6 +494,7 @@ void TexturedVsPlain(benchmark::State& state, const CaseSource* src, bool cold)
             }
         }
         state.SetIterationTime(round);
+        ++roundsDone;
     }
     double plainMin = 0, texturedMin = 0;
     for (size_t i = 0; i < c->clicks.size(); ++i) {

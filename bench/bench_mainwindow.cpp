@@ -369,11 +369,13 @@ void BM_TexturedVsPlain(benchmark::State& state)
     g_window->doBucket();
     const QPoint at = findRegions().background;
     std::vector<double> plain, textured;
+    bool plainFirst = true; // each mode goes first by turns
     for (auto _ : state) {
-        g_window->setFillMode(0);
-        plain.push_back(bucketSamples(at, 1)[0]);
-        g_window->setFillMode(2);
-        textured.push_back(bucketSamples(at, 1)[0]);
+        for (int mode : plainFirst ? std::initializer_list<int>{0, 2} : std::initializer_list<int>{2, 0}) {
+            g_window->setFillMode(mode);
+            (mode == 0 ? plain : textured).push_back(bucketSamples(at, 1)[0]);
+        }
+        plainFirst = !plainFirst;
         state.SetIterationTime(textured.back() / 1000);
     }
     g_window->setFillMode(0);
