@@ -70,25 +70,11 @@ def silhouette(black):
     return ~outside[1:-1, 1:-1]
 
 
-def outline(mask, width=LINE):
-    """A closed line of the given width along the inside edge of a filled shape."""
-    inner = ndimage.binary_erosion(mask, iterations=width, border_value=0)
-    return mask & ~inner
-
-
 class Page:
     def __init__(self, seed):
         self.black = np.zeros((PAGE_H, PAGE_W), bool)
         self.taken = np.zeros((PAGE_H, PAGE_W), bool)
-        # Where scattered decorations may not go: ground, water and the lines on them.
-        self.blocked = np.zeros((PAGE_H, PAGE_W), bool)
         self.rng = random.Random(seed)
-
-    def draw(self, fn):
-        """Draws scenery with PIL onto a fresh layer, then adds it under what is there."""
-        layer = Image.new("1", (PAGE_W, PAGE_H), 0)
-        fn(ImageDraw.Draw(layer))
-        self.black |= np.array(layer, bool) & ~self.taken
 
     def place(self, black, cx, cy, flip=False):
         if flip:
@@ -107,24 +93,6 @@ class Page:
         region = self.black[view]
         region[s] = b[s]
         self.taken[view] |= s
-
-    def free(self, x, y, r):
-        x0, x1 = max(0, int(x - r)), min(PAGE_W, int(x + r))
-        y0, y1 = max(0, int(y - r)), min(PAGE_H, int(y + r))
-        return (x1 > x0 and y1 > y0 and not self.taken[y0:y1, x0:x1].any()
-                and not self.blocked[y0:y1, x0:x1].any())
-
-    def block_below(self, points):
-        """Keeps decorations off everything below a line running across the page."""
-        for x, y in points:
-            xi = int(x)
-            if 0 <= xi < PAGE_W:
-                self.blocked[max(0, int(y) - 12):, max(0, xi - 3):xi + 3] = True
-
-    def shape(self, mask):
-        """Adds a closed outlined shape (given as a filled mask) behind the subjects."""
-        self.black |= outline(mask) & ~self.taken
-        self.taken |= mask
 
 
 SS = 2  # scenery is drawn at twice the size and cut back, for round curves
@@ -296,8 +264,6 @@ def scenery(page, kind):
                 outer = [(cx + 70 * math.cos(t), cy + 70 * math.sin(t))
                          for t in np.linspace(0, 2 * math.pi, 180)]
                 outer = [p for p in outer if math.hypot(p[0] - ix, p[1] - iy) > 60]
-                a0 = math.atan2(outer[-1][1] - iy, outer[-1][0] - ix)
-                a1 = math.atan2(outer[0][1] - iy, outer[0][0] - ix)
                 k = 0
                 while outer and math.hypot(outer[k][0] - outer[k - 1][0], outer[k][1] - outer[k - 1][1]) < 10:
                     k += 1
