@@ -371,7 +371,8 @@ void BM_TexturedVsPlain(benchmark::State& state)
     std::vector<double> plain, textured;
     bool plainFirst = true; // each mode goes first by turns
     for (auto _ : state) {
-        for (int mode : plainFirst ? std::initializer_list<int>{0, 2} : std::initializer_list<int>{2, 0}) {
+        const int order[2] = {plainFirst ? 0 : 2, plainFirst ? 2 : 0};
+        for (int mode : order) {
             g_window->setFillMode(mode);
             (mode == 0 ? plain : textured).push_back(bucketSamples(at, 1)[0]);
         }
