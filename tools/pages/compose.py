@@ -103,18 +103,8 @@ def _stroke_mask(paths, width=LINE, fill=None):
     they cover together with the filled polygon `fill`."""
     img = Image.new("L", (PAGE_W * SS, PAGE_H * SS), 0)
     d = ImageDraw.Draw(img)
-    r = width * SS / 2
     for pts in paths:
-        p = [(x * SS, y * SS) for x, y in pts]
-        for (x1, y1), (x2, y2) in zip(p, p[1:]):
-            dx, dy = x2 - x1, y2 - y1
-            n = math.hypot(dx, dy)
-            if n > 0:
-                nx, ny = -dy / n * r, dx / n * r
-                d.polygon([(x1 + nx, y1 + ny), (x2 + nx, y2 + ny), (x2 - nx, y2 - ny),
-                           (x1 - nx, y1 - ny)], fill=255)
-        for x, y in p:
-            d.ellipse((x - r, y - r, x + r, y + r), fill=255)
+        pagekit.stroke(d, [(x * SS, y * SS) for x, y in pts], width * SS / 2, fill=255)
     line = np.asarray(img.resize((PAGE_W, PAGE_H), Image.BOX)) >= 128
     area = line.copy()
     if fill is not None:

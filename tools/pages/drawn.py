@@ -1,6 +1,5 @@
 """Subjects drawn in code, for themes the emoji sets cover too thinly: angels (a figure from
 an emoji set given wings and a halo) and butterflies."""
-import math
 import os
 import sys
 
@@ -27,16 +26,7 @@ class Canvas:
         p = [(x * SS, y * SS) for x, y in pts]
         if closed:
             p = p + p[:1]
-        r = self.width * SS / 2
-        for (x1, y1), (x2, y2) in zip(p, p[1:]):
-            dx, dy = x2 - x1, y2 - y1
-            n = math.hypot(dx, dy)
-            if n > 0:
-                nx, ny = -dy / n * r, dx / n * r
-                self.d.polygon([(x1 + nx, y1 + ny), (x2 + nx, y2 + ny), (x2 - nx, y2 - ny),
-                                (x1 - nx, y1 - ny)], fill=0)
-        for x, y in p:
-            self.d.ellipse((x - r, y - r, x + r, y + r), fill=0)
+        pagekit.stroke(self.d, p, self.width * SS / 2)
 
     def shape(self, pts):
         self.d.polygon([(x * SS, y * SS) for x, y in pts], fill=255)

@@ -309,6 +309,21 @@ def relaxed_seeds(rng, region, count, min_dist, rounds=2):
 
 # ---------------------------------------------------------------- page
 
+def stroke(draw, p, r, fill=0):
+    """The polyline p (canvas pixels) stroked 2r wide with round joins and ends. Each segment
+    is its own quad with a round cap at every vertex: wide polylines drawn in one call leave
+    hairline gaps inside the stroke."""
+    for (x1, y1), (x2, y2) in zip(p, p[1:]):
+        dx, dy = x2 - x1, y2 - y1
+        d = math.hypot(dx, dy)
+        if d > 0:
+            nx, ny = -dy / d * r, dx / d * r
+            draw.polygon([(x1 + nx, y1 + ny), (x2 + nx, y2 + ny),
+                          (x2 - nx, y2 - ny), (x1 - nx, y1 - ny)], fill=fill)
+    for x, y in p:
+        draw.ellipse((x - r, y - r, x + r, y + r), fill=fill)
+
+
 class Page:
     """A page drawn in final-pixel coordinates onto a supersampled canvas."""
 
@@ -320,18 +335,7 @@ class Page:
         return [(x * SS, y * SS) for x, y in pts]
 
     def _stroke(self, p, width):
-        # Each segment is its own quad with a round cap at every vertex: wide
-        # polylines drawn in one call leave hairline gaps inside the stroke.
-        r = width * SS / 2
-        for (x1, y1), (x2, y2) in zip(p, p[1:]):
-            dx, dy = x2 - x1, y2 - y1
-            d = math.hypot(dx, dy)
-            if d > 0:
-                nx, ny = -dy / d * r, dx / d * r
-                self.draw.polygon([(x1 + nx, y1 + ny), (x2 + nx, y2 + ny),
-                                   (x2 - nx, y2 - ny), (x1 - nx, y1 - ny)], fill=0)
-        for x, y in p:
-            self.draw.ellipse((x - r, y - r, x + r, y + r), fill=0)
+        stroke(self.draw, p, width * SS / 2)
 
     def line(self, pts, width=LINE):
         """An open polyline with round ends."""
