@@ -62,14 +62,6 @@ def render_subject(src, height, max_width):
     return black
 
 
-def silhouette(black):
-    """The drawing and everything it encloses."""
-    padded = np.pad(~black, 1, constant_values=True)
-    labels, _ = ndimage.label(padded)
-    outside = labels == labels[0, 0]
-    return ~outside[1:-1, 1:-1]
-
-
 class Page:
     def __init__(self, seed):
         self.black = np.zeros((PAGE_H, PAGE_W), bool)
@@ -79,7 +71,7 @@ class Page:
     def place(self, black, cx, cy, flip=False):
         if flip:
             black = black[:, ::-1]
-        sil = silhouette(black)
+        sil = pagekit.silhouette(black)
         h, w = black.shape
         x0, y0 = int(round(cx - w / 2)), int(round(cy - h / 2))
         # Clip to the page.

@@ -40,10 +40,7 @@ class Canvas:
 
     def paste(self, black, x0, y0):
         """A rendered drawing (bool ink) over what is there, hiding it inside its outline."""
-        from scipy import ndimage
-        padded = np.pad(~black, 1, constant_values=True)
-        labels, _ = ndimage.label(padded)
-        sil = (labels != labels[0, 0])[1:-1, 1:-1]
+        sil = pagekit.silhouette(black)
         grey = np.asarray(self.img.resize((self.w, self.h), Image.BOX)).copy()
         h, w = black.shape
         view = grey[y0:y0 + h, x0:x0 + w]

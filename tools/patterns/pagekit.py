@@ -309,6 +309,14 @@ def relaxed_seeds(rng, region, count, min_dist, rounds=2):
 
 # ---------------------------------------------------------------- page
 
+def silhouette(black):
+    """A drawing (a numpy array of bool ink) and everything it encloses."""
+    from scipy import ndimage  # only the book pages need it
+    padded = np.pad(~black, 1, constant_values=True)
+    labels, _ = ndimage.label(padded)
+    return (labels != labels[0, 0])[1:-1, 1:-1]
+
+
 def stroke(draw, p, r, fill=0):
     """The polyline p (canvas pixels) stroked 2r wide with round joins and ends. Each segment
     is its own quad with a round cap at every vertex: wide polylines drawn in one call leave
