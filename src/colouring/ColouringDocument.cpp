@@ -23,19 +23,35 @@ ColouringDocument::ColouringDocument()
 
 ColouringDocument::~ColouringDocument() = default;
 
-ColouringDocument::Press ColouringDocument::press(int x, int y)
+bool ColouringDocument::joinsLastPress(QPoint at, std::optional<qint64> time) const
+{
+    if (!time || !m_lastPress || m_lastPress->tool != tool)
+        return false;
+    const qint64 since = *time - m_lastPress->time;
+    return since >= 0 && since <= doubleClickInterval && std::abs(at.x() - m_lastPress->at.x()) <= doubleClickDistance
+        && std::abs(at.y() - m_lastPress->at.y()) <= doubleClickDistance;
+}
+
+ColouringDocument::Press ColouringDocument::press(int x, int y, std::optional<qint64> time)
 {
     settle();
-    // A stamp pressed again on the very spot of the last one, as a double-click does, joins
-    // that stamp's undo step: its soft edge darkens a little, and undo takes back both.
-    const StampPress stampPress{QPoint(x, y), stamp, stampMask, iStampSize, iStampRotate};
-    const bool again = tool == Tool::Stamp && m_lastStamp == stampPress;
-    m_lastStamp.reset();
-    m_strokeKept = again;
+    // A double-click is one gesture whatever its second press changes (a stamp's soft edge
+    // darkens, a textured fill speckles again): one undo goes back to before the first.
+    const bool joins = joinsLastPress(QPoint(x, y), time);
+    LastPress gesture = joins ? *m_lastPress : LastPress{tool, QPoint(x, y), 0, false};
+    m_lastPress.reset();
+    m_strokeKept = gesture.keptStep;
     m_lastPoint = QPoint(x, y);
     Press result;
     if (!hasPicture())
         return result;
+    auto remember = [&](bool stepKept) {
+        if (!time)
+            return;
+        gesture.time = *time;
+        gesture.keptStep = gesture.keptStep || stepKept;
+        m_lastPress = gesture;
+    };
 
     QRect changed;
     switch (tool) {
@@ -43,11 +59,13 @@ ColouringDocument::Press ColouringDocument::press(int x, int y)
         // Off the picture is treated as a line: nothing to fill there.
         if (!inside(oPict, x, y) || !inside(mPict, x, y)) {
             result.gesture = false;
+            remember(false);
             return result;
         }
         const Colour maskPixel = colour::of(oPict->constScanLine(y)[x]);
         if (maskPixel == mColor || maskPixel == colour::black) {
             result.gesture = false;
+            remember(false);
             return result;
         }
         const Colour old = colour::of(mPict->constScanLine(y)[x]);
@@ -66,8 +84,7 @@ ColouringDocument::Press ColouringDocument::press(int x, int y)
     const bool stepKept = commit(changed);
     if (stepKept)
         result.changed = changed;
-    if (tool == Tool::Stamp && (stepKept || again))
-        m_lastStamp = stampPress;
+    remember(stepKept);
     return result;
 }
 
@@ -239,7 +256,7 @@ QRect ColouringDocument::restore(UndoStep& step, UndoStep& opposite)
     copyPixels(mPict->image(), changed.topLeft(), mBigMap->image(), changed);
     step.clear();
     m_strokeKept = false;
-    m_lastStamp.reset();
+    m_lastPress.reset();
     m_pageChanged = true;
     return changed;
 }
@@ -259,5 +276,5 @@ void ColouringDocument::resetUndo()
     pUndo.clear();
     pRedo.clear();
     m_strokeKept = false;
-    m_lastStamp.reset();
+    m_lastPress.reset();
 }

@@ -57,7 +57,13 @@ public:
         bool playsNote = false;
         QRect changed;
     };
-    Press press(int x, int y);
+    // `time` is the press's event time in milliseconds; a press without one is never part
+    // of a double-click.
+    Press press(int x, int y, std::optional<qint64> time = std::nullopt);
+    // Two presses of one tool this close in time and place are one gesture, a double-click:
+    // the second joins the first's undo step. The window sets the platform's values.
+    int doubleClickInterval = 400; // milliseconds
+    int doubleClickDistance = 5;   // pixels along either axis
     // A crayon drag: dabs along the segment from the last point of the stroke.
     QRect drag(int x, int y);
 
@@ -116,19 +122,19 @@ private:
     QRect dab(QPoint at);
     QRect pageArea() const;
 
-    // A stamp press as drawn: one pressed again just like it is a double-click.
-    struct StampPress {
-        QPoint at;
-        PicturePtr stamp, mask;
-        int size = 0;
-        double angle = 0.0;
-        bool operator==(const StampPress&) const = default;
+    // The press a double-click's second press would join.
+    struct LastPress {
+        Tool tool = Tool::Bucket;
+        QPoint at;      // where the gesture's first press landed
+        qint64 time = 0;
+        bool keptStep = false; // the undo step is this gesture's
     };
+    bool joinsLastPress(QPoint at, std::optional<qint64> time) const;
 
     UndoStep pUndo;
     UndoStep pRedo;
     bool m_strokeKept = false;  // the stroke under way already has its undo step
-    std::optional<StampPress> m_lastStamp; // the last press, when it was a stamp that made pUndo
+    std::optional<LastPress> m_lastPress; // forgotten by undo, redo and anything that resets them
     QPoint m_lastPoint;
     bool m_pageChanged = false; // the page changed since it was shown or kept
     bool m_memoryFailed = false;

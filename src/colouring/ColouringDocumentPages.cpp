@@ -5,6 +5,7 @@
 #include "books/PageDecoding.h"
 #include "colouring/Filler.h"
 
+#include <cstring>
 #include <future>
 #include <system_error>
 
@@ -141,15 +142,35 @@ QRect ColouringDocument::stepTo(int index)
     return changed;
 }
 
+namespace {
+// Whether two pictures of one size show the same colours (alpha aside).
+bool sameColours(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.depth() != 32 || b.depth() != 32)
+        return false;
+    const size_t bytes = size_t(a.width()) * 4;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        if (std::memcmp(ra, rb, bytes) == 0)
+            continue;
+        for (int x = 0; x < a.width(); ++x)
+            if (colour::of(ra[x]) != colour::of(rb[x]))
+                return false;
+    }
+    return true;
+}
+} // namespace
+
 QRect ColouringDocument::doClear()
 {
     const bool coloured = m_pageChanged || !ImageTempArray.value(iImageArray).isEmpty();
     clearTempImage();
     if (!hasPicture() || !pPict || !mBigMap || pPict->image().size() != mPict->image().size())
         return LoadImageFromArray(iImageArray);
-    // A page not coloured since it was shown or cleared shows its paper already: a second
-    // click on the broom changes nothing and keeps the step that brings the colouring back.
-    if (!coloured)
+    // A page that shows its paper already (never coloured, cleared before, or undone back to
+    // it) changes nothing: undo and redo stay as they were.
+    if (!coloured || sameColours(mBigMap->image(), pPict->image()))
         return {};
     // The paper with its frame is the page uncoloured, at the size it is shown. The page as
     // coloured stays for one undo step: one click on the broom loses nothing.

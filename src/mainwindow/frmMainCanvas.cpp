@@ -4,7 +4,9 @@
 #include "platform/Services.h"
 #include "platform/Widgets.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QStyleHints>
 #include <QTimer>
 
 bool frmMain::PaintArea_MouseDown(int x, int y)
@@ -12,7 +14,10 @@ bool frmMain::PaintArea_MouseDown(int x, int y)
     const int slot = modProgramSpecific::iStamp + 1;
     m_doc.stamp = modProgramSpecific::pStamps[slot];
     m_doc.stampMask = modProgramSpecific::pMasks[slot];
-    const ColouringDocument::Press press = m_doc.press(x, y);
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    m_doc.doubleClickInterval = hints->mouseDoubleClickInterval();
+    m_doc.doubleClickDistance = hints->mouseDoubleClickDistance();
+    const ColouringDocument::Press press = m_doc.press(x, y, PaintArea->pressTime());
     showChanged(press.changed);
     if (press.playsNote)
         PlaySongNote();

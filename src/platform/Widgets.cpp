@@ -51,7 +51,9 @@ void Canvas::paintEvent(QPaintEvent* e)
 
 void Canvas::mousePressEvent(QMouseEvent* e)
 {
+    m_pressTime = qint64(e->timestamp());
     emit mouseDown(int(e->position().x()), int(e->position().y()));
+    m_pressTime.reset();
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* e)

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 // Shows one picture, centred, drawn through its mask. Never a QLabel, so translation
 // cannot overwrite the picture.
@@ -35,6 +36,9 @@ public:
     const PicturePtr& backdrop() const { return m_backdrop; }
     // Drawn after the backdrop; `exposed` is the part of the canvas the paint redraws.
     std::function<void(QPainter&, const QRect& exposed)> onPaint;
+    // The event time in milliseconds of the press whose mouseDown is being handled; none
+    // outside that handler.
+    std::optional<qint64> pressTime() const { return m_pressTime; }
 
 signals:
     void mouseDown(int x, int y);
@@ -49,6 +53,7 @@ protected:
 
 private:
     PicturePtr m_backdrop;
+    std::optional<qint64> m_pressTime;
 };
 
 // The large black title drawn over a window's banner strip.

@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -688,6 +689,49 @@ private slots:
         QVERIFY(samePixels(w->document().mBigMap->image(), expected[shows]));
         const QImage screen = onScreen(w);
         QVERIFY(samePixels(screen.copy(expected[shows].rect()), expected[shows]));
+    }
+
+    // A double-click as the platform delivers it (a press, then a double-click event for the
+    // second press) through the canvas: the second press lands a pixel away and darkens the
+    // soft edge, yet one undo shows the page before the first. Later than the double-click
+    // time, the second press is a step of its own.
+    void doubleClickOnTheCanvas_data()
+    {
+        QTest::addColumn<bool>("inTime");
+        QTest::newRow("double-click") << true;
+        QTest::newRow("two clicks") << false;
+    }
+
+    void doubleClickOnTheCanvas()
+    {
+        QFETCH(bool, inTime);
+        useSoftDisc();
+        showDocument(w, {canvasPage(w)});
+        const QImage blank = w->document().mPict->image().copy();
+        useTool("stamp");
+        w->document().iStampSize = 1;
+        w->document().iStampRotate = 0.0;
+        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        auto send = [&](QEvent::Type type, QPoint at, qint64 time) {
+            QMouseEvent e(type, QPointF(at), w->PaintArea->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            e.setTimestamp(quint64(time));
+            QApplication::sendEvent(w->PaintArea, &e);
+        };
+        const qint64 t0 = 5000000;
+        const qint64 t1 = t0 + (inTime ? interval / 3 : interval + 50);
+        send(QEvent::MouseButtonPress, {300, 200}, t0);
+        send(QEvent::MouseButtonRelease, {300, 200}, t0 + 20);
+        const QImage once = w->document().mPict->image().copy();
+        send(inTime ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, {301, 201}, t1);
+        send(QEvent::MouseButtonRelease, {301, 201}, t1 + 20);
+        QVERIFY2(!samePixels(w->document().mPict->image(), once), "the second press changed nothing");
+
+        w->loadUndo();
+        const QImage& expected = inTime ? blank : once;
+        QVERIFY(samePixels(w->document().mPict->image(), expected));
+        QVERIFY(samePixels(onScreen(w).copy(expected.rect()), expected));
+        useTool("bucket");
     }
 
     void nothingToUndoAfter_data()

@@ -119,7 +119,7 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
 }
 
 // One user action: A and B bucket presses in the rooms, L a bucket press on a wall, u undo,
-// r redo.
+// r redo, c the broom (Clear).
 struct Outcome {
     QRect changed;
     bool isPress = false;
@@ -149,6 +149,9 @@ Outcome act(ColouringDocument& doc, const QString& action)
     } else if (action == QLatin1String("r")) {
         o.hadStep = doc.canRedo();
         o.changed = doc.loadRedo();
+    } else if (action == QLatin1String("c")) {
+        o.hadStep = true; // what it changed is checked like a step taken
+        o.changed = doc.doClear();
     } else
         qFatal("unknown action %s", qPrintable(action));
     return o;
@@ -167,8 +170,8 @@ private slots:
     void undoRedoSequences();
     void pressChangingNothingKeepsUndo_data();
     void pressChangingNothingKeepsUndo();
-    void stampPressedAgainJoinsItsStep_data();
-    void stampPressedAgainJoinsItsStep();
+    void doubleClickIsOneStep_data();
+    void doubleClickIsOneStep();
     void clearCanBeUndone_data();
     void clearCanBeUndone();
     void clearAfterCanvasResizeCanBeUndone();
@@ -240,6 +243,13 @@ void tst_ColouringDocument::undoRedoSequences_data()
     QTest::newRow("press on a wall, undo") << "A,L,u" << "A,A,-";
     QTest::newRow("press on a wall keeps redo") << "A,u,L,r" << "A,-,-,A";
     QTest::newRow("press on a wall first") << "L,u" << "-,-";
+    // Clear is a step too, and a Clear that changes nothing leaves undo and redo as they were.
+    QTest::newRow("clear, undo") << "A,B,c,u" << "A,AB,-,AB";
+    QTest::newRow("clear, undo, redo") << "A,c,u,r" << "A,-,A,-";
+    QTest::newRow("undo, clear the clear page, redo") << "A,u,c,r" << "A,-,-,A";
+    QTest::newRow("undo, clear the clear page, redo, undo") << "A,u,c,r,u" << "A,-,-,A,-";
+    QTest::newRow("clear a page never coloured") << "c,u,r" << "-,-,-";
+    QTest::newRow("clear twice, undo") << "A,c,c,u" << "A,-,-,A";
 }
 
 void tst_ColouringDocument::undoRedoSequences()
@@ -317,40 +327,76 @@ void tst_ColouringDocument::pressChangingNothingKeepsUndo()
     QCOMPARE(mismatch(doc, once), QString());
 }
 
-void tst_ColouringDocument::stampPressedAgainJoinsItsStep_data()
+void tst_ColouringDocument::doubleClickIsOneStep_data()
 {
-    QTest::addColumn<QPoint>("second"); // where the second press lands
-    QTest::addColumn<QString>("afterUndo"); // "-": the page before the first stamp; "once": after it
-    QTest::newRow("double-click") << kInA << "-";
-    QTest::newRow("another spot") << kInA + QPoint(9, 0) << "once";
+    QTest::addColumn<Tool>("tool");
+    QTest::addColumn<bool>("textured");
+    QTest::addColumn<QPoint>("offset");  // where the second press lands from the first
+    QTest::addColumn<int>("delay");      // milliseconds between the presses
+    QTest::addColumn<bool>("oneStep");   // one undo goes back to the page before the first
+
+    const int in = 400; // the double-click interval the test sets
+    QTest::newRow("stamp, same spot") << Tool::Stamp << false << QPoint(0, 0) << 80 << true;
+    QTest::newRow("stamp, 1 px away") << Tool::Stamp << false << QPoint(1, 1) << 80 << true;
+    QTest::newRow("stamp, 3 px away") << Tool::Stamp << false << QPoint(3, -3) << 80 << true;
+    QTest::newRow("stamp, at the interval") << Tool::Stamp << false << QPoint(1, 0) << in << true;
+    QTest::newRow("stamp, beyond the distance") << Tool::Stamp << false << QPoint(9, 0) << 80 << false;
+    QTest::newRow("stamp, beyond the interval") << Tool::Stamp << false << QPoint(1, 0) << in + 1 << false;
+    QTest::newRow("textured bucket, on a speck") << Tool::Bucket << true << QPoint() << 80 << true;
+    QTest::newRow("textured bucket, on a speck later") << Tool::Bucket << true << QPoint() << in + 100 << false;
+    QTest::newRow("crayon dot twice") << Tool::Crayon << false << QPoint(2, 1) << 60 << true;
+    QTest::newRow("crayon dot twice, far apart") << Tool::Crayon << false << QPoint(12, 0) << 60 << false;
 }
 
-// A stamp's soft edge changes again when it is pressed twice on one spot: a double-click is
-// still one step, while a stamp elsewhere is a step of its own.
-void tst_ColouringDocument::stampPressedAgainJoinsItsStep()
+// Two presses within the double-click time and distance are one gesture, whatever the second
+// changes (a stamp's soft edge darkens, a textured fill speckles again): one undo goes back to
+// the page before the first. Outside them the second is a step of its own.
+void tst_ColouringDocument::doubleClickIsOneStep()
 {
-    QFETCH(QPoint, second);
-    QFETCH(QString, afterUndo);
+    QFETCH(Tool, tool);
+    QFETCH(bool, textured);
+    QFETCH(QPoint, offset);
+    QFETCH(int, delay);
+    QFETCH(bool, oneStep);
+
+    int draws = 0;
+    m_services->random = [&](int low, int high) { return low + (++draws * 7919) % (high - low + 1); };
     ColouringDocument doc;
     QVERIFY(open(doc, {roomsPage(kPageSize, {kRoomA, kRoomB})}));
-    doc.tool = Tool::Stamp;
+    doc.doubleClickInterval = 400;
+    doc.doubleClickDistance = 5;
+    doc.tool = tool;
+    doc.mColor = kGreen;
+    doc.iRad = 5;
+    doc.mFiller->iFillMode = textured ? 2 : 0;
     QImage soft(24, 24, QImage::Format_ARGB32);
     soft.fill(QColor(0, 160, 0, 120));
     for (int y = 6; y < 18; ++y)
         for (int x = 6; x < 18; ++x)
             soft.setPixel(x, y, qRgb(0, 160, 0));
-    doc.stamp = Picture::fromImage(soft);
+    doc.stamp = Picture::fromImage(soft); // a soft edge: pressed again, it darkens
     doc.stampMask = nullptr;
-    doc.iStampSize = 1; // as stored and upright: drawn with its own alpha
+    doc.iStampSize = 1;
     doc.iStampRotate = 0.0;
 
-    QVERIFY(!doc.press(kInA.x(), kInA.y()).changed.isEmpty());
+    const qint64 t0 = 100000;
+    QVERIFY(!doc.press(kInA.x(), kInA.y(), t0).changed.isEmpty());
     const QImage once = copyOf(doc.mPict);
-    QVERIFY(!doc.press(second.x(), second.y()).changed.isEmpty()); // the edge darkened
+    QPoint second = kInA + offset;
+    if (textured) {
+        // A speck the first fill left white, near the first press.
+        second = QPoint(-1, -1);
+        for (int d = 1; d <= 4 && second.x() < 0; ++d)
+            for (const QPoint& p : {kInA + QPoint(d, 0), kInA + QPoint(0, d), kInA + QPoint(-d, 0)})
+                if (second.x() < 0 && pixelAt(once, p) == colour::white)
+                    second = p;
+        QVERIFY2(second.x() >= 0, "no speck left white beside the first press");
+    }
+    QVERIFY2(!doc.press(second.x(), second.y(), t0 + delay).changed.isEmpty(), "the second press changed nothing");
     const QImage twice = copyOf(doc.mPict);
 
     QVERIFY(!doc.loadUndo().isEmpty());
-    QCOMPARE(mismatch(doc, afterUndo == "-" ? m_states["-"] : once), QString());
+    QCOMPARE(mismatch(doc, oneStep ? m_states["-"] : once), QString());
     QVERIFY(!doc.loadRedo().isEmpty());
     QCOMPARE(mismatch(doc, twice), QString());
 }
