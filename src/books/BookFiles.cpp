@@ -110,6 +110,18 @@ QString bookWithoutPagesMessage(const QString& path)
         .arg(QFileInfo(path).fileName());
 }
 
+bool hasShowablePage(const QList<QByteArray>& pages)
+{
+    for (const QByteArray& page : pages) {
+        // As the document shows a page: its bytes trimmed, or untrimmed when that fails.
+        const pages::PageProblem trimmed = pages::checkPage(trimPage(page));
+        if (trimmed == pages::PageProblem::None
+            || (trimmed == pages::PageProblem::Unreadable && pages::checkPage(page) == pages::PageProblem::None))
+            return true;
+    }
+    return false;
+}
+
 BookContents gatherBookContents(const QStringList& pagePaths, const QString& thumbnailPath)
 {
     BookContents contents;

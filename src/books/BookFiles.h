@@ -32,6 +32,10 @@ QString cleanFileName(const QString& name);
 // The message when a chosen book gives no page to show.
 QString bookWithoutPagesMessage(const QString& path);
 
+// Whether any of a book's pages (as openBookPages gives them) decodes as a picture that can
+// be shown; the pages are tried in order, each decoded small.
+bool hasShowablePage(const QList<QByteArray>& pages);
+
 // The n-th candidate name of an import: n = 1 is the name itself; later ones insert
 // " (n)" before ".cb" (or before the extension, or at the end without one).
 QString numberedName(const QString& fileName, int n);

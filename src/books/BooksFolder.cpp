@@ -2,6 +2,7 @@
 
 #include "app/modQuorlan.h"
 #include "app/modUsefulFunctions.h"
+#include "books/BookFiles.h"
 #include "platform/Services.h"
 #include "resources/BookResources.h"
 
@@ -32,6 +33,26 @@ bool readableFolder(const QString& path)
 {
     const QFileInfo info(path);
     return !path.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+constexpr qint64 kLargestCheckedBook = 64 * 1024 * 1024;
+
+bool needsWriting(const QString& book, const QByteArray& contents)
+{
+    const QFileInfo there(book);
+    if (!there.exists())
+        return true;
+    if (!there.isFile())
+        return false;
+    if (there.size() == 0)
+        return true;
+    // Far larger than any book that comes with the program: the user's own, not read here.
+    if (there.size() > kLargestCheckedBook)
+        return false;
+    const QByteArray held = modColoringbook::readWholeFile(book);
+    if (held == contents)
+        return false;
+    return !modColoringbook::hasShowablePage(modColoringbook::openBookPages(held));
 }
 
 const QString kNoFolderMessage = QStringLiteral("Error creating default coloring books.  Check your account permissions.");
@@ -99,10 +120,10 @@ QString writebook(const QString& fileName, const QByteArray& contents, bool isDe
     }
     const QString book = QDir(BookFolder).filePath(fileName);
     // Written whole or not at all, so a failed write is tried again at the next start. No
-    // contents writes nothing (an empty file would block the real book for ever), and an
-    // empty file left by an older start is replaced.
-    const QFileInfo there(book);
-    if (!contents.isEmpty() && (!there.exists() || (there.isFile() && there.size() == 0)))
+    // contents writes nothing (an empty file would block the real book for ever); a file
+    // left empty, cut short or damaged is written again, while a book of the user's own
+    // under that name that opens is left alone.
+    if (!contents.isEmpty() && needsWriting(book, contents))
         modUsefulFunctions::writeFileAtomically(book, contents);
     if (!isDefault)
         return {};

@@ -16,13 +16,13 @@ extern QString BookFolder;
 // that failed last.
 void createBookFolder();
 
-// Writes each default book that is missing (or left empty) and returns the book to open at
+// Writes each default book that is missing, empty or damaged and returns the book to open at
 // start: "lastBook" when that file still exists, else the default book; empty when there is
 // no books folder.
 QString copyDefaultBooks();
 
-// Writes one book into the books folder unless a non-empty file of that name is there; a
-// book with no contents (its resource missing or empty) is never written. For the default
+// Writes one book into the books folder unless a file of that name is there that opens (shows
+// a page); a book with no contents (its resource missing or empty) is never written. For the default
 // book, returns the book to open at start as copyDefaultBooks does; else empty.
 QString writebook(const QString& fileName, const QByteArray& contents, bool isDefault);
 } // namespace modColoringbook

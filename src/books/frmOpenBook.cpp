@@ -145,7 +145,8 @@ void frmOpenBook::LoadBooks()
         const QFileInfoList items = QDir(folder).entryInfoList(
             QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& item : items) {
-            if (!item.fileName().endsWith(QLatin1String(".cb"), Qt::CaseInsensitive))
+            // Every file counted gets a row; a folder named like a book is neither.
+            if (!item.fileName().endsWith(QLatin1String(".cb"), Qt::CaseInsensitive) || !item.isFile())
                 continue;
             ++books;
             pages += OpenBook(item.absoluteFilePath());
@@ -161,12 +162,15 @@ int frmOpenBook::OpenBook(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return 0;
-    const std::optional<modColoringbook::BookListing> book = modColoringbook::readBookListing(path);
-    if (!book)
-        return 0;
+    // A file too short to be a book still gets its row, under its file name with no page and
+    // no cover, so the rows and the count agree and opening it says what is wrong.
+    const std::optional<modColoringbook::BookListing> listed = modColoringbook::readBookListing(path);
+    modColoringbook::BookListing fallback;
+    fallback.name = QFileInfo(path).fileName().toUtf8();
+    const modColoringbook::BookListing* book = listed ? &*listed : &fallback;
     // Covers go through the page decoder, bounded and reduced as they are read; no
     // temporary file in the shared folder.
-    aImages.push_back(pages::decodeThumbnail(book->thumbnail, kThumbSide));
+    aImages.push_back(book->thumbnail.isEmpty() ? nullptr : pages::decodeThumbnail(book->thumbnail, kThumbSide));
 
     QByteArray name = book->name;
     while (name.endsWith('\n') || name.endsWith('\r'))

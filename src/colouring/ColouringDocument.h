@@ -78,8 +78,8 @@ public:
     qint64 redoArea() const { return pRedo.area(); }
 
     // --- Pages ---
-    // Makes these pages the open document and shows the first; nothing changes when
-    // there are none.
+    // Makes these pages the open document and shows the first; nothing changes when none
+    // of them can be shown.
     bool openPages(const QList<QByteArray>& pages);
     // Makes one picture file the open document; bytes that give no picture change nothing.
     bool openPicture(const QByteArray& bytes);

@@ -1,6 +1,7 @@
 // The open book: its pages, the colouring kept for each page, and showing a page.
 #include "colouring/ColouringDocument.h"
 
+#include "books/BookFiles.h"
 #include "books/ColoringBookFormat.h"
 #include "books/PageDecoding.h"
 #include "colouring/Filler.h"
@@ -16,8 +17,9 @@ constexpr int kKeptPngQuality = 85;
 
 bool ColouringDocument::openPages(const QList<QByteArray>& pages)
 {
-    // A file that gives no page changes nothing: the open book and its colouring stay.
-    if (pages.isEmpty())
+    // A file that gives no page to show changes nothing: the open book, its colouring and
+    // undo stay.
+    if (!modColoringbook::hasShowablePage(pages))
         return false;
     ImageArray = pages;
     ImageTempArray = QList<QByteArray>(pages.size());

@@ -34,7 +34,9 @@ QString setMessagesLocal()
         "<MSG_BOOKFAILED>The book could not be written.</MSG_BOOKFAILED>",
         "<MSG_PREFSBAD>The preferences file could not be read. It was set aside and new preferences were started.</MSG_PREFSBAD>",
         "<MSG_LASTBOOKFAILED>The last book could not be opened.</MSG_LASTBOOKFAILED>",
+        "<MSG_DEFAULTBOOKFAILED>The book could not be opened; the one that comes with the program is shown.</MSG_DEFAULTBOOKFAILED>",
         "<MSG_NOTHINGTOSAVE>There is no picture to save.</MSG_NOTHINGTOSAVE>",
+        "<MSG_NOTHINGTOPRINT>There is no picture to print.</MSG_NOTHINGTOPRINT>",
     };
     QString text;
     for (const char* line : lines)

@@ -40,6 +40,8 @@ public:
     void eventOpen();
     void timLoad_Action();
     void showFileMenu();
+    // The book's bytes become the open document, as OpenBook does for a file.
+    bool openBookBytes(const QByteArray& bytes);
     // Hook called after every translation with the main window's prefix.
     void initListColumns();
     void showControls(const QString& name);
@@ -50,8 +52,8 @@ public:
     bool Event_KeyDown(int key);
 
     // --- The open document ---
-    // Makes the book file the open document and shows its first page; an empty path does
-    // nothing. True when the book gave pages.
+    // Makes the book file the open document and shows its first page; an empty path, or a
+    // book with no page to show, changes nothing. True when the book was opened.
     bool OpenBook(const QString& path);
     void doOpenFile();
     void LoadImageFromArray(int index);

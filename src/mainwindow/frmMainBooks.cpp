@@ -37,7 +37,8 @@ void frmMain::doSave()
     platform::FileDialogOptions o;
     o.title = caption("MSG_SAVEAS");
     o.prompt = o.title;
-    o.suggestedName = caption("MSG_COLORINGBOOK").remove(QLatin1Char(' '))
+    // The text comes from a language file: it must not carry a folder or a control character.
+    o.suggestedName = modColoringbook::cleanFileName(caption("MSG_COLORINGBOOK").remove(QLatin1Char(' ')))
         + modUsefulFunctions::PadZero(QString::number(n), 4);
     o.filter = QStringLiteral("PNG Image (*.png)");
     o.defaultSuffix = QStringLiteral("png");
@@ -56,6 +57,10 @@ void frmMain::doSave()
 
 void frmMain::doPrint()
 {
+    if (!m_doc.mBigMap) {
+        report("MSG_NOTHINGTOPRINT");
+        return;
+    }
     printing::doPrint(this, [this] { return m_doc.printCopy(); });
 }
 

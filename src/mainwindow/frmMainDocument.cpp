@@ -12,8 +12,13 @@ bool frmMain::OpenBook(const QString& path)
 {
     if (path.isEmpty())
         return false;
+    return openBookBytes(modColoringbook::readWholeFile(path));
+}
+
+bool frmMain::openBookBytes(const QByteArray& bytes)
+{
     m_doc.canvasSize = PaintArea->size();
-    if (!m_doc.openPages(modColoringbook::openBookPages(modColoringbook::readWholeFile(path))))
+    if (!m_doc.openPages(modColoringbook::openBookPages(bytes)))
         return false;
     showChanged(PaintArea->rect());
     showStatus(0);
@@ -45,6 +50,8 @@ void frmMain::LoadImageFromArray(int index)
 
 void frmMain::showStatus(int index)
 {
+    // With no document open the place is still counted from page 1: "1 of 0", and no error.
+    index = qMax(index, 0);
     txtStatus->setText(QStringLiteral("Loaded Image %1 of %2").arg(index + 1).arg(m_doc.ImageArray.size()));
     // A page that does not decode is told, with its place in the book; stepping on still works.
     if (!m_doc.hasPicture() && index < m_doc.ImageArray.size())

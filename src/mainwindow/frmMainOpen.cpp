@@ -7,6 +7,7 @@
 #include "languages/modLanguages.h"
 #include "mainwindow/modMainForm.h"
 #include "platform/Widgets.h"
+#include "resources/BookResources.h"
 #include "resources/Cursors.h"
 #include "resources/ToolPictures.h"
 
@@ -99,13 +100,18 @@ void frmMain::eventOpen()
 
 void frmMain::timLoad_Action()
 {
-    if (OpenBook(defaultBook) || modColoringbook::BookFolder.isEmpty())
+    if (OpenBook(defaultBook))
         return;
-    // The last book no longer opens: the first book that comes with the program instead.
-    const QString first = QDir(modColoringbook::BookFolder).filePath(QStringLiteral("CBSpace.cb"));
-    if (QFileInfo(first) != QFileInfo(defaultBook) && OpenBook(first))
-        txtStatus->setText(modLanguages::getCaption(QStringLiteral("MSG_LASTBOOKFAILED")) + QLatin1Char(' ')
-                           + txtStatus->text());
+    // The book to open shows no page, or there is none: the Space book that comes with the
+    // program is opened from the resources, whatever lies in the books folder.
+    if (!openBookBytes(resources::CBSpace()))
+        return;
+    const QString space = modColoringbook::BookFolder.isEmpty()
+        ? QString()
+        : QDir(modColoringbook::BookFolder).filePath(QStringLiteral("CBSpace.cb"));
+    const bool lastBook = !defaultBook.isEmpty() && QFileInfo(defaultBook) != QFileInfo(space);
+    const QString key = lastBook ? QStringLiteral("MSG_LASTBOOKFAILED") : QStringLiteral("MSG_DEFAULTBOOKFAILED");
+    txtStatus->setText(modLanguages::getCaption(key) + QLatin1Char(' ') + txtStatus->text());
 }
 
 void frmMain::showFileMenu()

@@ -60,14 +60,15 @@ private slots:
     void cleanup() { m_session.reset(); }
 
     // A missing or empty resource writes no book; an empty book already there is replaced;
-    // a book the user changed is kept.
+    // a book of the user's own under a default name is kept.
     void defaultBooks()
     {
         modColoringbook::createBookFolder();
         const QDir books(modColoringbook::BookFolder);
         QCOMPARE(modColoringbook::BookFolder, s().sharedData + "/Tintabel/Books");
+        const QByteArray own = modColoringbook::makeBookBytes("the user's own", png(20, 20), {png(40, 30)});
         QVERIFY(writeFile(books.filePath("CBButterflies.cb"), QByteArray()));
-        QVERIFY(writeFile(books.filePath("CBCute.cb"), "the user's own"));
+        QVERIFY(writeFile(books.filePath("CBCute.cb"), own));
         QVERIFY(writeFile(books.filePath("CBAnimals.cb"), QByteArray())); // left by an older start
 
         const QString chosen = modColoringbook::copyDefaultBooks();
@@ -75,7 +76,7 @@ private slots:
         QVERIFY(s().messages.isEmpty());
         QVERIFY(!books.exists("CBAngels.cb"));
         QCOMPARE(readFile(books.filePath("CBAnimals.cb")), QByteArray()); // nothing better to put there
-        QCOMPARE(readFile(books.filePath("CBCute.cb")), QByteArray("the user's own"));
+        QCOMPARE(readFile(books.filePath("CBCute.cb")), own);
         for (const char* name : kBooks) {
             const QString file = QString::fromLatin1(name) + ".cb";
             if (file == "CBAngels.cb" || file == "CBAnimals.cb" || file == "CBCute.cb")
@@ -86,6 +87,47 @@ private slots:
         }
         QCOMPARE(modColoringbook::writebook("Another.cb", QByteArray(), false), QString());
         QVERIFY(!books.exists("Another.cb"));
+    }
+
+    // A default book in the books folder that is cut short or shows no page is written again
+    // from the resources at the next start; one that opens is left as it is.
+    void damagedDefaultBookIsWrittenAgain_data()
+    {
+        const QByteArray space = readFile(QDir(sourceResourcesFolder()).filePath("CBSpace.cb"));
+        const QList<QByteArray> fields = modColoringbook::splitFields(space);
+        QVERIFY(fields.size() >= 5);
+        const qsizetype thirdMarker = space.indexOf(modColoringbook::fieldMarker(),
+                                                   fields[0].size() + fields[1].size() + 30);
+        QList<QByteArray> garbage;
+        for (int i = 3; i < fields.size() - 1; ++i)
+            garbage << QByteArray("\nnot a picture at all ") + QByteArray::number(i) + "\n";
+
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("cut in the name") << space.left(3) << true;
+        QTest::newRow("cut in the cover") << space.left(fields[0].size() + fields[1].size() + 60) << true;
+        QTest::newRow("cut after the cover") << space.left(thirdMarker + 15) << true;
+        QTest::newRow("cut in the first page") << space.left(thirdMarker + 15 + fields[3].size() / 2) << true;
+        QTest::newRow("every page garbage")
+            << modColoringbook::makeBookBytes(fields[0].trimmed(), fields[2], garbage) << true;
+        QTest::newRow("first page garbage, the others fine")
+            << modColoringbook::makeBookBytes("Mine", png(20, 20), {"garbage", png(40, 30)}) << false;
+        QTest::newRow("the user's own book") << modColoringbook::makeBookBytes("Mine", png(20, 20), {png(40, 30)})
+                                             << false;
+    }
+
+    void damagedDefaultBookIsWrittenAgain()
+    {
+        QFETCH(QByteArray, held);
+        QFETCH(bool, written);
+        modColoringbook::createBookFolder();
+        const QDir books(modColoringbook::BookFolder);
+        const QString space = books.filePath("CBSpace.cb");
+        QVERIFY(writeFile(space, held));
+        QCOMPARE(modColoringbook::copyDefaultBooks(), space);
+        QCOMPARE(readFile(space), written ? readFile(m_resources.filePath("CBSpace.cb")) : held);
+        QVERIFY(s().messages.isEmpty());
     }
 
     // When no folder serves, the one message names the folder that was tried last.

@@ -146,12 +146,20 @@ private slots:
         w->LoadImageFromArray(0);
         QVERIFY(!w->document().mPict && !w->document().mBigMap);
         QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 0"));
+        // No error, and the place is still counted from page 1.
+        session.s().messages.clear();
         w->goBack();
         QCOMPARE(w->document().iImageArray, -1);
         QVERIFY(!w->document().mPict);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 0"));
         w->goForward();
         QCOMPARE(w->document().iImageArray, 0);
         QVERIFY(!w->document().mPict);
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 0"));
+        w->goBack();
+        w->doClear();
+        QCOMPARE(w->txtStatus->text(), QStringLiteral("Loaded Image 1 of 0"));
+        QCOMPARE(session.s().messages, QStringList());
         QVERIFY(w->PaintArea_MouseDown(50, 50)); // paints nothing
         QVERIFY(!w->document().mPict && !w->document().canUndo());
         // The next document starts at its first page.
@@ -311,6 +319,8 @@ private slots:
         QTest::newRow("four fields") << QByteArray("Name\n" + m + "\n0\n" + m + "\n" + m + "\n");
         QTest::newRow("not a book") << QByteArray("just some text\n");
         QTest::newRow("empty path") << QByteArray("<empty path>");
+        QTest::newRow("no page decodes")
+            << modColoringbook::makeBookBytes("Garbled", {}, {"not a picture", "\x89PNG\r\n\x1a\n cut", QByteArray()});
     }
 
     void bookWithoutPagesChangesNothing()
@@ -326,6 +336,7 @@ private slots:
         const QImage shown = w->document().mPict->image().copy();
         const QString status = w->txtStatus->text();
         QVERIFY(!kept[0].isEmpty());
+        QVERIFY(w->document().canUndo());
 
         QTemporaryDir dir;
         QString path = dir.filePath("Empty.cb");
@@ -341,6 +352,9 @@ private slots:
         QCOMPARE(w->document().mPict, working);
         QVERIFY(samePixels(w->document().mPict->image(), shown));
         QCOMPARE(w->txtStatus->text(), status);
+        QVERIFY(w->document().canUndo());
+        w->loadUndo(); // the colouring's undo step is the one it was
+        QVERIFY(!samePixels(w->document().mPict->image(), shown));
     }
 
     void pageBytesAreTrimmedFirstThenTakenWhole_data()
@@ -510,11 +524,12 @@ private slots:
         QCOMPARE(readFile(books.filePath("CBSpace.cb")), resources::CBSpace());
         QCOMPARE(readFile(books.filePath("CBFoodDrink.cb")), resources::CBFooddrink());
 
-        QVERIFY(writeFile(books.filePath("CBAngels.cb"), "the user's own"));
+        const QByteArray own = modColoringbook::makeBookBytes("the user's own", {}, {pngOf(roomPages(w, 1)[0])});
+        QVERIFY(writeFile(books.filePath("CBAngels.cb"), own));
         QVERIFY(QFile::remove(books.filePath("CBSpace.cb")));
         w->createBookFolder();
         w->copyDefaultBooks();
-        QCOMPARE(readFile(books.filePath("CBAngels.cb")), QByteArray("the user's own"));
+        QCOMPARE(readFile(books.filePath("CBAngels.cb")), own);
         QCOMPARE(readFile(books.filePath("CBSpace.cb")), resources::CBSpace());
         QCOMPARE(books.entryList(QDir::Files | QDir::Hidden).size(), 15); // no half-written leftovers
     }

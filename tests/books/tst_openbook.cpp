@@ -88,9 +88,12 @@ private slots:
                    {"E.cb", makeBookBytes("Eels", "not a picture", {png(9, 9)})},
                    {"F.cb", QByteArray("F\n" + M + "\n1.2\n" + M)},
                    {"Folder.cb/", QByteArray()}}
-            << "7 Books - 3 Pages"
-            // F claims 12 pages but holds none: the list tells what opening it gives.
-            << QList<Listed>{{"Ants", 2, {200, 200}}, {"Dull", 0, {}}, {"Eels", 1, {}}, {"F", 0, {}}};
+            << "6 Books - 3 Pages"
+            // F claims 12 pages but holds none: the list tells what opening it gives. Files
+            // that are no book at all are listed under their file names, so the rows and
+            // the count agree; a folder is neither.
+            << QList<Listed>{{"Ants", 2, {200, 200}}, {"B.cb", 0, {}}, {"C.cb", 0, {}},
+                             {"Dull", 0, {}}, {"Eels", 1, {}}, {"F", 0, {}}};
     }
 
     void listing()
@@ -99,7 +102,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QList<Listed>, expected);
         for (auto it = files.begin(); it != files.end(); ++it) {
-            // A name ending in "/" is a folder: counted as a book, gives no row.
+            // A name ending in "/" is a folder: no book, no row.
             if (it.key().endsWith('/'))
                 QVERIFY(QDir(m_books.path()).mkdir(it.key().chopped(1)));
             else
@@ -251,12 +254,12 @@ private slots:
         }
     }
 
-    // A book cut short anywhere is listed with the pages it really holds, and opening it
+    // A book cut short anywhere is listed, with the pages it really holds, and opening it
     // gives exactly those pages; one that holds none says so and the window stays.
     void cutBooks_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("rows");  // 1 listed, 0 not
+        QTest::addColumn<int>("rows");  // every file counted is listed, however short
         QTest::addColumn<int>("pages"); // pages listed and opened
         const QByteArray M = modColoringbook::fieldMarker();
         const QList<QByteArray> pageList{png(30, 20, 1), png(30, 20, 2), png(30, 20, 3)};
@@ -269,14 +272,14 @@ private slots:
             at += fields[k].size();
             const int fieldsBefore = k + 1, fieldsAfter = k + 2;
             QTest::newRow(qPrintable(QString("before marker %1").arg(k)))
-                << whole.left(at) << int(fieldsBefore >= 3) << modColoringbook::pagesInFields(fieldsBefore);
+                << whole.left(at) << 1 << modColoringbook::pagesInFields(fieldsBefore);
             QTest::newRow(qPrintable(QString("after marker %1").arg(k)))
-                << whole.left(at + M.size()) << int(fieldsAfter >= 3) << modColoringbook::pagesInFields(fieldsAfter);
+                << whole.left(at + M.size()) << 1 << modColoringbook::pagesInFields(fieldsAfter);
             at += M.size();
         }
         const qsizetype cover = whole.indexOf(M, whole.indexOf(M) + 1) + M.size();
-        QTest::newRow("inside the name") << whole.left(2) << 0 << 0;
-        QTest::newRow("inside the count") << whole.left(whole.indexOf(M) + M.size() + 2) << 0 << 0;
+        QTest::newRow("inside the name") << whole.left(2) << 1 << 0;
+        QTest::newRow("inside the count") << whole.left(whole.indexOf(M) + M.size() + 2) << 1 << 0;
         QTest::newRow("inside the cover") << whole.left(cover + 30) << 1 << 0;
         const qsizetype page1 = whole.indexOf(M, cover) + M.size();
         QTest::newRow("inside page 1") << whole.left(page1 + 40) << 1 << 0;

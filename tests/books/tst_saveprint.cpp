@@ -271,20 +271,24 @@ private slots:
     {
         QTest::addColumn<QString>("printer"); // "cancel", "pdf", "broken"
         QTest::addColumn<bool>("picture");
-        QTest::addColumn<bool>("told");
-        QTest::newRow("cancelled") << "cancel" << true << false;
-        QTest::newRow("no display copy") << "pdf" << false << false;
-        QTest::newRow("folder missing") << "broken" << true << true;
+        QTest::addColumn<QString>("told");    // the message; "<path>" stands for the PDF's path
+        QTest::addColumn<bool>("dialog");     // whether the print dialog was asked for
+        QTest::newRow("cancelled") << "cancel" << true << QString() << true;
+        QTest::newRow("no picture") << "pdf" << false << "There is no picture to print." << false;
+        QTest::newRow("folder missing") << "broken" << true << "The picture could not be printed.\n<path>" << true;
     }
 
     void printNotDone()
     {
         QFETCH(QString, printer);
         QFETCH(bool, picture);
-        QFETCH(bool, told);
+        QFETCH(QString, told);
+        QFETCH(bool, dialog);
         const QString pdf = printer == "broken" ? QString("/nonexistent/folder/x.pdf") : m_dir.filePath("none.pdf");
         QFile::remove(pdf);
+        bool asked = false;
         s().printAnswer = [&]() -> std::unique_ptr<QPrinter> {
+            asked = true;
             if (printer == "cancel")
                 return nullptr;
             auto p = std::make_unique<QPrinter>();
@@ -295,7 +299,8 @@ private slots:
         frmMain* main = frmMain::instance();
         main->document().mBigMap = picture ? displayCopy(50, 40) : nullptr;
         main->doPrint();
-        QCOMPARE(s().messages, told ? QStringList{"The picture could not be printed.\n" + pdf} : QStringList());
+        QCOMPARE(s().messages, told.isEmpty() ? QStringList() : QStringList{QString(told).replace("<path>", pdf)});
+        QCOMPARE(asked, dialog);
         QVERIFY(!QFile::exists(pdf));
     }
 

@@ -76,7 +76,7 @@ private slots:
                                           "CANCEL", "NOTHUMB", "THUMBNAIL", "NAME", "PAGES", "BOOKS",
                                           "SAVEFAILED", "PRINTFAILED", "IMPORTFAILED", "NOBOOKFOLDER",
                                           "INBOOKFOLDER", "BOOKFAILED", "PREFSBAD", "LASTBOOKFAILED",
-                                          "NOTHINGTOSAVE"};
+                                          "DEFAULTBOOKFAILED", "NOTHINGTOSAVE", "NOTHINGTOPRINT"};
         QCOMPARE(lines.size(), expectedKeys.size());
         QCOMPARE(lines.first(), QString("<MSG_MUTE>Mute</MSG_MUTE>"));
         const QRegularExpression element("^<(MSG_[A-Z0-9]+)>[^<>|]+</\\1>$");

@@ -4,6 +4,7 @@
 #include "app/ProgramHooks.h"
 #include "app/frmAbout.h"
 #include "app/modQuorlan.h"
+#include "books/BooksFolder.h"
 #include "books/ColoringBookFormat.h"
 #include "languages/frmHelp.h"
 #include "languages/frmLangs.h"
@@ -181,31 +182,53 @@ private slots:
         QCOMPARE(session.s().messages.size(), 1);
     }
 
-    void aLastBookThatNoLongerOpensFallsBackToTheFirstBook()
+    // The book the start opens shows no page, whichever it is: the Space book is opened from
+    // the resources, and the status line says so.
+    void aBookThatDoesNotOpenAtStartFallsBack_data()
     {
+        QTest::addColumn<QString>("book");     // "last": a book opened last; "space": CBSpace.cb; "none"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told");
+        const QByteArray cut("FILECB000000001cut");
+        const QByteArray garbled = modColoringbook::makeBookBytes("Garbled", {}, {"not a picture", "nor this"});
+        const QString last = QStringLiteral("The last book could not be opened.");
+        const QString space = QStringLiteral("The book could not be opened; the one that comes with the program is shown.");
+        QTest::newRow("last book cut short") << "last" << cut << last;
+        QTest::newRow("last book with no page that decodes") << "last" << garbled << last;
+        QTest::newRow("Space book cut short") << "space" << cut << space;
+        QTest::newRow("Space book with no page that decodes") << "space" << garbled << space;
+        QTest::newRow("no book to open") << "none" << QByteArray() << space;
+    }
+
+    void aBookThatDoesNotOpenAtStartFallsBack()
+    {
+        QFETCH(QString, book);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
         QTemporaryDir dir;
-        const QString damaged = dir.filePath("Damaged.cb");
-        QFile file(damaged);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("FILECB000000001cut") > 0);
-        file.close();
-        w->document().openPages({pngOf(canvasPage(w))});
-        // The damaged book was the one open last: the start sequence takes it as the book to open.
-        const QString lastBook = modQuorlan::getPrefsData(QStringLiteral("lastBook"), QString());
+        const QString folder = modColoringbook::BookFolder;
+        const QString defaultBook = w->defaultBook;
         const auto restore = qScopeGuard([&] {
-            modQuorlan::savePrefsData(QStringLiteral("lastBook"), lastBook);
-            w->copyDefaultBooks();
+            modColoringbook::BookFolder = folder;
+            w->defaultBook = defaultBook;
             w->OpenBook(w->defaultBook);
         });
-        modQuorlan::savePrefsData(QStringLiteral("lastBook"), damaged);
-        w->copyDefaultBooks();
-        QCOMPARE(w->defaultBook, damaged);
+        w->document().openPages({pngOf(canvasPage(w))});
+        // The start chose this book; nothing repairs it before the timer fires (a books
+        // folder that cannot be written, say).
+        modColoringbook::BookFolder = dir.path();
+        const QString path = dir.filePath(book == QLatin1String("space") ? "CBSpace.cb" : "Damaged.cb");
+        if (book != QLatin1String("none"))
+            QVERIFY(writeFile(path, bytes));
+        w->defaultBook = book == QLatin1String("none") ? QString() : path;
+        session.s().messages.clear();
         w->timLoad_Action();
-        // The first book that comes with the program.
         const qsizetype pages = modColoringbook::openBookPages(resources::CBSpace()).size();
         QVERIFY(pages > 0);
-        QCOMPARE(w->document().ImageArray.size(), pages);
-        QCOMPARE(w->txtStatus->text(), QStringLiteral("The last book could not be opened. Loaded Image 1 of %1").arg(pages));
+        QCOMPARE(w->document().ImageArray, modColoringbook::openBookPages(resources::CBSpace()));
+        QCOMPARE(w->txtStatus->text(), told + QStringLiteral(" Loaded Image 1 of %1").arg(pages));
         QVERIFY(w->document().hasPicture());
+        QCOMPARE(session.s().messages, QStringList());
     }
 
     void firstRunState()
