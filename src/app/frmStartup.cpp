@@ -19,11 +19,14 @@ void frmStartup::doOpen()
         modProgramSpecific::mainWindow().show();
         return;
     }
-    if (!m_agreed && modQuorlan::getPrefsData(QStringLiteral("UserAgreement2"), QString()).isEmpty()) {
+    // A store another program holds locked gives no reason for a first-run window: whether
+    // the agreement was accepted and a language chosen is unknown, not "no".
+    const bool unknown = modQuorlan::lockedAtStart();
+    if (!m_agreed && !unknown && modQuorlan::getPrefsData(QStringLiteral("UserAgreement2"), QString()).isEmpty()) {
         frmAgreement::instance()->Show();
         return;
     }
-    if (!m_langChosen && modQuorlan::getPrefsData(QStringLiteral("ChoseLang"), QString()).isEmpty()) {
+    if (!m_langChosen && !unknown && modQuorlan::getPrefsData(QStringLiteral("ChoseLang"), QString()).isEmpty()) {
         modLanguages::frmCallingName = QStringLiteral("Startup");
         frmLangs::instance()->Show();
         return;

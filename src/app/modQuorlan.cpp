@@ -22,6 +22,8 @@ namespace {
 
 // Longest a call may keep the screen waiting for another program's lock.
 constexpr int kWaitBudgetMs = 250;
+// A start is not a click: it waits longer for a store another program holds locked.
+constexpr int kStartWaitBudgetMs = 3000;
 constexpr int kNapMs = 10;
 
 const char* const kCreateTable = "CREATE TABLE prefs ( Name TEXT, Value TEXT);";
@@ -36,6 +38,12 @@ struct Memory {
     // without waiting, so a click storing three values, or the whole start, waits once.
     bool locked = false;
     qint64 waitedMs = 0;
+    // The store was locked all through the start's wait: the run goes on with the callers'
+    // defaults, held in memory only, until the store can be read.
+    bool lockedAtStart = false;
+    // The defaults answered for values the store kept locked away. Storing one of them back
+    // unchanged is no choice of the user's and must not overwrite the stored value.
+    QHash<QString, QString> guessed;
 };
 
 Memory g_memory;
@@ -291,9 +299,11 @@ void setAsideBadDatabase()
     followPath();
     if (!prefsFileExists())
         return;
-    Wait wait = startWait();
+    Wait wait;
+    wait.budgetMs = kStartWaitBudgetMs;
     const Reading reading = loadStore(wait);
     endWait(wait, reading != Reading::Locked);
+    g_memory.lockedAtStart = reading == Reading::Locked;
     if (reading != Reading::Bad)
         return;
     const QString bad = DBPrefs + QStringLiteral(".bad");
@@ -310,12 +320,12 @@ void setAsideBadDatabase()
 void createDatabase()
 {
     followPath();
+    // Two attempts, one message when both fail.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (prefsFileExists())
+        if (prefsFileExists() || createOnce())
             return;
-        if (!createOnce())
-            modLanguages::myMsgBox(QStringLiteral("QUORLAN04"));
     }
+    modLanguages::myMsgBox(QStringLiteral("QUORLAN04"));
 }
 
 QString getPrefsData(const QString& key, const QString& defaultValue)
@@ -333,6 +343,12 @@ QString getPrefsData(const QString& key, const QString& defaultValue)
         Wait wait = startWait();
         const Reading reading = loadStore(wait);
         endWait(wait, reading == Reading::Loaded);
+        if (reading == Reading::Locked) {
+            // A locked store is not an empty one: its value is unknown, so the caller's
+            // default serves, in memory only.
+            g_memory.guessed.insert(key, defaultValue);
+            return defaultValue;
+        }
         if (reading != Reading::Loaded)
             return {};
     }
@@ -351,6 +367,14 @@ void savePrefsData(const QString& key, const QString& value)
         if (held != g_memory.values.cend() && *held == value)
             return;
     }
+    // The default answered for a value that was locked away, stored back as it was: the
+    // stored value, never read, stays.
+    if (!g_memory.loaded) {
+        const auto guess = g_memory.guessed.constFind(key);
+        if (guess != g_memory.guessed.cend() && *guess == value)
+            return;
+    }
+    g_memory.guessed.remove(key);
     g_memory.values.insert(key, value);
     g_memory.unwritten.insert(key, value);
     Wait wait = startWait();
@@ -368,6 +392,12 @@ bool savePendingPrefs()
     const bool done = writeUnwritten(wait);
     endWait(wait, done);
     return done;
+}
+
+bool lockedAtStart()
+{
+    followPath();
+    return g_memory.lockedAtStart && !g_memory.loaded;
 }
 
 int lockWaitMs()

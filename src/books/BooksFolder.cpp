@@ -55,6 +55,22 @@ bool needsWriting(const QString& book, const QByteArray& contents)
     return !modColoringbook::hasShowablePage(modColoringbook::openBookPages(held));
 }
 
+// One default book; `failed` is set when it had to be written and could not be.
+QString writeBook(const QString& fileName, const QByteArray& contents, bool isDefault, bool& failed)
+{
+    const QString book = QDir(BookFolder).filePath(fileName);
+    // Written whole or not at all, so a failed write is tried again at the next start. No
+    // contents writes nothing (an empty file would block the real book for ever); a file
+    // left empty, cut short or damaged is written again, while a book of the user's own
+    // under that name that opens is left alone.
+    if (!contents.isEmpty() && needsWriting(book, contents) && !modUsefulFunctions::writeFileAtomically(book, contents))
+        failed = true;
+    if (!isDefault)
+        return {};
+    const QString last = modQuorlan::getPrefsData(QStringLiteral("lastBook"), QString());
+    return !last.isEmpty() && QFileInfo(last).isFile() ? last : book;
+}
+
 const QString kNoFolderMessage = QStringLiteral("Error creating default coloring books.  Check your account permissions.");
 } // namespace
 
@@ -70,10 +86,16 @@ void createBookFolder()
             return;
         }
     }
-    // A folder that can only be read still holds books to list and open.
+    // A folder that can only be read still holds books to list and open. When that is not
+    // the user's own folder although it is there, its books would vanish from the list
+    // without a word: that is told once.
+    const QString& own = candidates[1];
     for (const QString& folder : candidates) {
         if (readableFolder(folder)) {
             BookFolder = folder;
+            if (folder != own && !own.isEmpty() && QFileInfo::exists(own))
+                platform::services().messageBox(QStringLiteral("Could not open book folder at ")
+                                                + QDir::toNativeSeparators(own));
             return;
         }
     }
@@ -103,12 +125,17 @@ QString copyDefaultBooks()
         return {};
     }
     QString chosen;
+    bool failed = false;
     for (const auto& [name, contents] : books) {
         const QString fileName = QString::fromLatin1(name);
-        const QString book = writebook(fileName, contents(), fileName == QLatin1String("CBSpace.cb"));
+        const QString book = writeBook(fileName, contents(), fileName == QLatin1String("CBSpace.cb"), failed);
         if (!book.isEmpty())
             chosen = book;
     }
+    // A full disk or a folder that can only be read: told once for the whole set. A folder
+    // that could not be made was told already.
+    if (failed && QFileInfo(BookFolder).isDir())
+        platform::services().messageBox(kNoFolderMessage + QLatin1Char('\n') + QDir::toNativeSeparators(BookFolder));
     return chosen;
 }
 
@@ -118,17 +145,8 @@ QString writebook(const QString& fileName, const QByteArray& contents, bool isDe
         platform::services().messageBox(kNoFolderMessage);
         return {};
     }
-    const QString book = QDir(BookFolder).filePath(fileName);
-    // Written whole or not at all, so a failed write is tried again at the next start. No
-    // contents writes nothing (an empty file would block the real book for ever); a file
-    // left empty, cut short or damaged is written again, while a book of the user's own
-    // under that name that opens is left alone.
-    if (!contents.isEmpty() && needsWriting(book, contents))
-        modUsefulFunctions::writeFileAtomically(book, contents);
-    if (!isDefault)
-        return {};
-    const QString last = modQuorlan::getPrefsData(QStringLiteral("lastBook"), QString());
-    return !last.isEmpty() && QFileInfo(last).isFile() ? last : book;
+    bool failed = false;
+    return writeBook(fileName, contents, isDefault, failed);
 }
 
 } // namespace modColoringbook

@@ -24,8 +24,9 @@ void createLanguageFiles()
     if (shared.isEmpty())
         return;
 
+    // With the store locked the version the files were made for is unknown: they are kept.
     const QString stored = modQuorlan::getPrefsData(QStringLiteral("LangVersion"), QStringLiteral("0.0"));
-    if (stored.compare(current, Qt::CaseInsensitive) != 0) {
+    if (!modQuorlan::lockedAtStart() && stored.compare(current, Qt::CaseInsensitive) != 0) {
         for (const QString& file : {shared, program, help})
             if (QFile::exists(file))
                 QFile::remove(file);

@@ -242,7 +242,7 @@ private slots:
         QVERIFY(s->messages.isEmpty());
     }
 
-    void failedCreationIsReportedTwiceAndLeavesNoFile()
+    void failedCreationIsReportedOnceAndLeavesNoFile()
     {
         ScopedTestServices s;
         resetProgramState();
@@ -255,7 +255,7 @@ private slots:
         setDBPaths();
         createDatabase();
         QCOMPARE(s->messages,
-                 QStringList(2, "Unable to create a preferences database.  Your preferences will not be saved."));
+                 QStringList(1, "Unable to create a preferences database.  Your preferences will not be saved."));
         QVERIFY(!prefsFileExists());
         QCOMPARE(getPrefsData("Language", "English - English"), QString());
     }

@@ -173,6 +173,51 @@ private slots:
         QVERIFY(!frmLangs::existing());
     }
 
+    // Another program holds the store locked through the whole start: the start waits a few
+    // seconds, then goes on with defaults held in memory. It shows no first-run window (the
+    // agreement was accepted and a language chosen), and once the lock ends nothing the
+    // start never read is written over: the language stays French, the crayon size as stored.
+    void aStoreLockedThroughTheStartIsNotAnEmptyOne()
+    {
+        ScopedTestServices s;
+        s->resources = sourceResourcesFolder();
+        startProgram();
+        const QString french = QStringLiteral("French - Français");
+        QVERIFY(modLanguages::aLangList.contains(french));
+        modQuorlan::savePrefsData("UserAgreement2", "True");
+        modQuorlan::savePrefsData("ChoseLang", "True");
+        modQuorlan::savePrefsData("Language", french);
+        modQuorlan::savePrefsData("lastSize", "4");
+        const QString store = modQuorlan::DBPrefs;
+
+        sqlite3* holder = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(store).constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        startProgram();
+        QVERIFY(modQuorlan::lockedAtStart());
+        QVERIFY(modQuorlan::lockWaitMs() >= 1000); // waited, bounded
+        QVERIFY(!shown(frmAgreement::existing()));
+        QVERIFY(!shown(frmLangs::existing()));
+        QVERIFY(shown(frmSplash::existing()));
+        QCOMPARE(modLanguages::strLang, QStringLiteral("English - English")); // the default, in memory
+        QVERIFY(s->messages.isEmpty());
+        // The main window restores its tool settings from the defaults and stores them back.
+        frmMain* main = frmMain::instance();
+        QVERIFY(main);
+
+        QCOMPARE(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(holder);
+        modQuorlan::savePrefsData("lastColorR", "7"); // a choice of the user's after the lock
+        QVERIFY(modQuorlan::savePendingPrefs());
+        QCOMPARE(storedValue(store, "Language"), french);
+        QCOMPARE(storedValue(store, "lastSize"), QStringLiteral("4"));
+        QCOMPARE(storedValue(store, "UserAgreement2"), QStringLiteral("True"));
+        QCOMPARE(storedValue(store, "ChoseLang"), QStringLiteral("True"));
+        QCOMPARE(storedValue(store, "lastColorR"), QStringLiteral("7"));
+        QCOMPARE(modQuorlan::getPrefsData("Language", ""), french); // read once it is free
+        QVERIFY(!modQuorlan::lockedAtStart());
+    }
+
     void decliningQuitsAndStoresNothing_data()
     {
         QTest::addColumn<bool>("viaCloseBox");
@@ -216,7 +261,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         startProgram();
-        QCOMPARE(s->messages.size(), 2); // the store could not be made, twice
+        QCOMPARE(s->messages.size(), 1); // the store could not be made: told once
         frmAgreement* agreement = frmAgreement::existing();
         QVERIFY(shown(agreement));
         agreement->chkUser->setChecked(true);
@@ -293,7 +338,8 @@ private slots:
         modQuorlan::savePrefsData("lastColorR", "255");
         const QString store = modQuorlan::DBPrefs;
 
-        // Another program holds the store's lock for the whole start.
+        // Another program holds the store's lock for the whole start: the start waits for it a
+        // few seconds, once, then goes on.
         sqlite3* holder = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(store).constData(), &holder), SQLITE_OK);
         auto lock = [&] { QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); };
@@ -304,12 +350,12 @@ private slots:
         startProgram();
         frmMain* main = frmMain::instance();
         main->Show();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-        QVERIFY(modQuorlan::lockWaitMs() > 0);    // the lock was met ...
-        QVERIFY(modQuorlan::lockWaitMs() <= 250); // ... and waited for once, briefly, for the whole start
-        QVERIFY(s->messages.isEmpty());           // a locked store is not a damaged one
+        QVERIFY2(clock.elapsed() < 4500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(modQuorlan::lockWaitMs() >= 1000); // the lock was met and waited for ...
+        QVERIFY(modQuorlan::lockWaitMs() <= 3200); // ... once, for the whole start
+        QVERIFY(s->messages.isEmpty());            // a locked store is not a damaged one
         QVERIFY(!QFile::exists(store + ".bad"));
-        QVERIFY(shown(frmAgreement::existing())); // unread, as with no store
+        QVERIFY(!shown(frmAgreement::existing())); // unknown is not "not agreed"
         unlock();
         QCOMPARE(modQuorlan::getPrefsData("ChoseLang", ""), QStringLiteral("True")); // read once it is free
 

@@ -1,9 +1,11 @@
 #include "BookFixtures.h"
+#include "FileSizeLimit.h"
 #include "books/BookFiles.h"
 #include "books/BooksFolder.h"
 #include "books/frmOpenBook.h"
 #include "platform/Widgets.h"
 
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 #include <sys/stat.h>
@@ -128,6 +130,67 @@ private slots:
         QCOMPARE(modColoringbook::copyDefaultBooks(), space);
         QCOMPARE(readFile(space), written ? readFile(m_resources.filePath("CBSpace.cb")) : held);
         QVERIFY(s().messages.isEmpty());
+    }
+
+    // The disk fills while the default books are written: told once, naming the folder, and
+    // no book is left half-written.
+    void aFullDiskIsToldOnce()
+    {
+        modColoringbook::createBookFolder();
+        const QDir books(modColoringbook::BookFolder);
+        {
+            FileSizeLimit full(4096);
+            modColoringbook::copyDefaultBooks();
+        }
+        QCOMPARE(s().messages, QStringList{"Error creating default coloring books.  Check your account permissions.\n"
+                                           + QDir::toNativeSeparators(books.path())});
+        for (const QFileInfo& f : books.entryInfoList(QDir::Files | QDir::Hidden))
+            QVERIFY2(readFile(f.absoluteFilePath()) == readFile(m_resources.filePath(f.fileName())), qPrintable(f.fileName()));
+        // With room again, the next start writes them quietly.
+        s().messages.clear();
+        modColoringbook::copyDefaultBooks();
+        QVERIFY(s().messages.isEmpty());
+        QCOMPARE(readFile(books.filePath("CBSpace.cb")), readFile(m_resources.filePath("CBSpace.cb")));
+    }
+
+    // The user's own books folder cannot be read: the shared books are listed instead, and
+    // that is told once, naming the folder, rather than the user's books vanishing silently.
+    void anOwnFolderThatCannotBeReadIsTold()
+    {
+        QTemporaryDir root;
+        QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+        const QString home = root.filePath("home"), system = root.filePath("system");
+        const QString own = home + "/Tintabel/Books", shared = system + "/Tintabel/Books";
+        QVERIFY(QDir().mkpath(own));
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(writeBook(own + "/Mine.cb", "Mine", QByteArray(), 2));
+        QVERIFY(writeBook(shared + "/Ours.cb", "Ours", QByteArray(), 3));
+        for (const QString& folder : {shared, system + "/Tintabel"})
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        QVERIFY(::chmod(QFile::encodeName(own).constData(), 0) == 0);
+        auto restore = qScopeGuard([&] {
+            for (const QString& folder : {own, shared, system + "/Tintabel"})
+                ::chmod(QFile::encodeName(folder).constData(), 0755);
+        });
+        s().sharedData = system;
+        s().userData = home;
+        // As root every folder can be read: an ordinary user's process chooses the folder.
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(10);
+            modColoringbook::createBookFolder();
+            if (modColoringbook::BookFolder != shared)
+                _exit(11);
+            if (s().messages != QStringList{"Could not open book folder at " + QDir::toNativeSeparators(own)})
+                _exit(12);
+            _exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     // When no folder serves, the one message names the folder that was tried last.
