@@ -9,7 +9,7 @@ namespace {
 // Sunshine, Teapot and Wheels have tunes of this program's own; the traditional songs keep
 // their traditional tunes.
 const Song kSongs[songCount] = {
-    {1, "TwinkleTwinkle", "Twinkle Twinkel Little Star",
+    {1, "TwinkleTwinkle", "Twinkle Twinkle Little Star",
      "c c g g a a g f f e e d d c g g f f e e d g g f f e e d c c g g a a g f f e e d d c"},
     {2, "Sunshine", "You are my sunshine",
      "c e f g g g f g e e c e f g a a g f e d c d e f f e d e c a3 b3 c d e d c c"},

@@ -17,7 +17,8 @@ PicturePtr v_1_0809();
 PicturePtr v_1_0904();
 PicturePtr v_1_0413();
 PicturePtr paintbucket32();
-PicturePtr size2();
+// The stamp tool's toolbar picture; the crayon sizes have pictures of their own.
+PicturePtr stampTool();
 PicturePtr ColorWheel();
 PicturePtr v_1_1007();
 PicturePtr v_1_07091();
@@ -27,11 +28,12 @@ PicturePtr v_1_0201();
 PicturePtr v_1_03081();
 PicturePtr size0();
 PicturePtr size1();
+PicturePtr size2();
 PicturePtr size3();
 PicturePtr size4();
 // Companions: called only by their masked items.
 PicturePtr paintbucket32Mask();
-PicturePtr size2Mask();
+PicturePtr stampToolMask();
 PicturePtr ColorWheelMask();
 PicturePtr v_1_1007Mask();
 PicturePtr v_1_0709Mask();

@@ -5,6 +5,7 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 #include <opencv2/imgcodecs.hpp>
 
@@ -114,6 +115,9 @@ private slots:
         QTest::newRow("no display copy yet") << "4" << "ColoringBook0004" << "g.png" << "" << false << false << "4";
         QTest::newRow("failed write is reported, counter kept")
             << "4" << "ColoringBook0004" << "h.png" << "" << true << true << "4";
+        // A translation's name for the picture cannot reach another folder.
+        QTest::newRow("translated name with a folder in it")
+            << "5" << "..-Mal-buch0005" << "i.png" << "i.png" << true << false << "6";
     }
 
     void save()
@@ -126,6 +130,9 @@ private slots:
         QFETCH(bool, diskFull);
         QFETCH(QString, after);
 
+        const auto untranslated = qScopeGuard([] { modLanguages::aLangData.clear(); });
+        if (QString(QTest::currentDataTag()).startsWith("translated"))
+            modLanguages::aLangData = {"<MSG_COLORINGBOOK>../Mal/buch</MSG_COLORINGBOOK>"};
         if (stored == "<broken>")
             modQuorlan::DBPrefs = m_dir.filePath("missing/prefs.rsd");
         else if (stored != "<none>")

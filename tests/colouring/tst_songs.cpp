@@ -42,7 +42,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("notes");
-        QTest::newRow("1") << 1 << "TwinkleTwinkle" << "Twinkle Twinkel Little Star" << 42;
+        QTest::newRow("1") << 1 << "TwinkleTwinkle" << "Twinkle Twinkle Little Star" << 42;
         QTest::newRow("2") << 2 << "Sunshine" << "You are my sunshine" << 37;
         QTest::newRow("3") << 3 << "Teapot" << "I'm a little teapot" << 35;
         QTest::newRow("4") << 4 << "Clementine" << "Oh my darling, Clementine" << 30;

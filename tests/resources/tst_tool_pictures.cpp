@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QtTest>
+#include <cmath>
 #include <algorithm>
 #include <deque>
 #include <vector>
@@ -115,10 +116,10 @@ private slots:
             // Window, menu and toolbar pictures.
             "programsplash.jpg", "programbanner.jpg", "Symbol-Information.png", "Symbol-Help.png",
             "v_1_0907.png", "v_1_0709.png", "v_1_0608.png", "v_1_0610.png", "v_1_0609.png",
-            "v_1_0809.png", "v_1_0904.png", "v_1_0413.png", "paintbucket32.png", "size2.png",
+            "v_1_0809.png", "v_1_0904.png", "v_1_0413.png", "paintbucket32.png", "stampTool.png",
             "ColorWheel.png", "v_1_1007.png", "v_1_07091.png", "v_1_0801.png", "v_1_09071.png",
-            "v_1_0201.png", "v_1_0308.png", "size0.png", "size1.png", "size3.png", "size4.png",
-            "paintbucket32Mask.png", "size2Mask.png", "ColorWheelMask.png", "v_1_1007Mask.png",
+            "v_1_0201.png", "v_1_0308.png", "size0.png", "size1.png", "size2.png", "size3.png", "size4.png",
+            "paintbucket32Mask.png", "stampToolMask.png", "ColorWheelMask.png", "v_1_1007Mask.png",
             "v_1_0709Mask.png", "v_1_0801Mask.png", "v_1_0907Mask.png", "v_1_0201Mask.png",
             "v_1_0308Mask1.png",
             // Tool pictures and further icons.
@@ -167,7 +168,7 @@ private slots:
         row("v_1_0904", v_1_0904, nullptr, 16, 16);
         row("v_1_0413", v_1_0413, nullptr, 16, 16);
         row("paintbucket32", paintbucket32, paintbucket32Mask, 32, 32);
-        row("size2", size2, size2Mask, 32, 32);
+        row("stampTool", stampTool, stampToolMask, 32, 32);
         row("ColorWheel", ColorWheel, ColorWheelMask, 32, 32);
         row("v_1_1007", v_1_1007, v_1_1007Mask, 32, 32);
         row("v_1_07091", v_1_07091, v_1_0709Mask, 32, 32);
@@ -177,6 +178,7 @@ private slots:
         row("v_1_03081", v_1_03081, v_1_0308Mask1, 32, 32);
         row("size0", size0, nullptr, 32, 32);
         row("size1", size1, nullptr, 32, 32);
+        row("size2", size2, nullptr, 32, 32);
         row("size3", size3, nullptr, 32, 32);
         row("size4", size4, nullptr, 32, 32);
 
@@ -327,8 +329,7 @@ private slots:
     {
         ScopedTestServices s;
         s->resources = sourceResourcesFolder();
-        // "size2" is the stamp tool's picture too, so it is no dab: it still has to sit
-        // between its neighbours in weight and in width.
+        // Five dabs, each larger than the one before; none of them is the stamp tool's picture.
         qint64 last = 0;
         int lastWidth = 0;
         for (Accessor size : {size0, size1, size2, size3, size4}) {
@@ -340,6 +341,21 @@ private slots:
             const int width = shownWidth(*pic);
             QVERIFY2(width > lastWidth, qPrintable(QStringLiteral("%1 px wide after %2").arg(width).arg(lastWidth)));
             lastWidth = width;
+            // A round dab, not the stamp tool's rubber stamp: solid within a disc as wide as
+            // it is around the picture's centre, clear outside it.
+            const QImage dab = pic->toDisplayImage().convertToFormat(QImage::Format_ARGB32);
+            const double r = width / 2.0;
+            const QPointF centre(dab.width() / 2.0, dab.height() / 2.0);
+            for (int y = 0; y < dab.height(); ++y) {
+                const auto* row = reinterpret_cast<const QRgb*>(dab.constScanLine(y));
+                for (int x = 0; x < dab.width(); ++x) {
+                    const double d = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
+                    const int alpha = qAlpha(row[x]);
+                    QVERIFY2((d > r - 1.5 || alpha >= 224) && (d < r + 1.5 || alpha <= 32),
+                             qPrintable(QStringLiteral("alpha %1 at %2,%3, %4 px from the centre of a %5 px dab")
+                                            .arg(alpha).arg(x).arg(y).arg(d).arg(width)));
+                }
+            }
         }
     }
 

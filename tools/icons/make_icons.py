@@ -192,10 +192,8 @@ def size_disc(radius, colour=(40, 40, 48)):
 
 
 def stamp_tool_icon():
-    """A rubber stamp: red knob and neck, a wooden block and the dark rubber pad below it.
-    It is the stamp tool's button and the "Large" crayon size alike, so it keeps to the
-    width and weight of a dab between the medium and the gigantic one, and its pad has the
-    dabs' ink colour."""
+    """The stamp tool's button, a rubber stamp: red knob and neck, a wooden block and the
+    dark rubber pad below it, its pad in the crayon dabs' ink colour."""
     def box(x0, y0, x1, y1):  # pixel edges, so the straight sides come out crisp
         return (x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1)
 
@@ -323,15 +321,11 @@ def window_icons(src, w):
     w.masked("v_1_09071.png", "v_1_0907Mask.png", src.emoji("broom", TOOLBAR))
     w.masked("v_1_0201.png", "v_1_0201Mask.png", src.emoji("books", TOOLBAR))
     w.masked("v_1_0308.png", "v_1_0308Mask1.png", src.emoji("house", TOOLBAR))
+    w.masked("stampTool.png", "stampToolMask.png", stamp_tool_icon())
 
-    # Crayon sizes, small to enormous. "size2" is also the stamp tool's icon, so it is a
-    # stamp rather than a dab, of about the dab's size.
-    radii = [3, 6, None, 12, 15]
-    for i, r in enumerate(radii):
-        if i == 2:
-            w.masked("size2.png", "size2Mask.png", stamp_tool_icon())
-        else:
-            w.rgba("size%d.png" % i, size_disc(r))
+    # Crayon sizes, small to enormous: five dabs of growing size.
+    for i, r in enumerate([3, 6, 9, 12, 15]):
+        w.rgba("size%d.png" % i, size_disc(r))
 
 
 def tool_icons(src, w):
