@@ -27,7 +27,7 @@ Toolbar1::Toolbar1(QWidget* parent)
     using namespace resources;
     const Item items[] = {
         {"tiBucket", false, "Bucket Tool", paintbucket32}, {"tiCrayon", false, "Crayon Tool", crayons},
-        {"tiStamps", false, "Stamp Tool", stampTool},          {"ToolItem5", true, "Untitled", nullptr},
+        {"tiStamps", false, "Stamp Tool", rubberStamp},          {"ToolItem5", true, "Untitled", nullptr},
         {"tiColors", false, "Palettes", ColorWheel},       {"tiSongs", false, "Songs", v_1_1007},
         {"ToolItem3", true, "Untitled", nullptr},          {"tiBack", false, "Back", v_1_07091},
         {"tiForward", false, "Forward", v_1_0801},         {"tiClear", false, "Clear", v_1_09071},

@@ -18,7 +18,7 @@ PicturePtr v_1_0904();
 PicturePtr v_1_0413();
 PicturePtr paintbucket32();
 // The stamp tool's toolbar picture; the crayon sizes have pictures of their own.
-PicturePtr stampTool();
+PicturePtr rubberStamp();
 PicturePtr ColorWheel();
 PicturePtr v_1_1007();
 PicturePtr v_1_07091();
@@ -33,7 +33,7 @@ PicturePtr size3();
 PicturePtr size4();
 // Companions: called only by their masked items.
 PicturePtr paintbucket32Mask();
-PicturePtr stampToolMask();
+PicturePtr rubberStampMask();
 PicturePtr ColorWheelMask();
 PicturePtr v_1_1007Mask();
 PicturePtr v_1_0709Mask();

@@ -116,10 +116,10 @@ private slots:
             // Window, menu and toolbar pictures.
             "programsplash.jpg", "programbanner.jpg", "Symbol-Information.png", "Symbol-Help.png",
             "v_1_0907.png", "v_1_0709.png", "v_1_0608.png", "v_1_0610.png", "v_1_0609.png",
-            "v_1_0809.png", "v_1_0904.png", "v_1_0413.png", "paintbucket32.png", "stampTool.png",
+            "v_1_0809.png", "v_1_0904.png", "v_1_0413.png", "paintbucket32.png", "rubberStamp.png",
             "ColorWheel.png", "v_1_1007.png", "v_1_07091.png", "v_1_0801.png", "v_1_09071.png",
             "v_1_0201.png", "v_1_0308.png", "size0.png", "size1.png", "size2.png", "size3.png", "size4.png",
-            "paintbucket32Mask.png", "stampToolMask.png", "ColorWheelMask.png", "v_1_1007Mask.png",
+            "paintbucket32Mask.png", "rubberStampMask.png", "ColorWheelMask.png", "v_1_1007Mask.png",
             "v_1_0709Mask.png", "v_1_0801Mask.png", "v_1_0907Mask.png", "v_1_0201Mask.png",
             "v_1_0308Mask1.png",
             // Tool pictures and further icons.
@@ -168,7 +168,7 @@ private slots:
         row("v_1_0904", v_1_0904, nullptr, 16, 16);
         row("v_1_0413", v_1_0413, nullptr, 16, 16);
         row("paintbucket32", paintbucket32, paintbucket32Mask, 32, 32);
-        row("stampTool", stampTool, stampToolMask, 32, 32);
+        row("rubberStamp", rubberStamp, rubberStampMask, 32, 32);
         row("ColorWheel", ColorWheel, ColorWheelMask, 32, 32);
         row("v_1_1007", v_1_1007, v_1_1007Mask, 32, 32);
         row("v_1_07091", v_1_07091, v_1_0709Mask, 32, 32);

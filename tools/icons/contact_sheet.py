@@ -71,7 +71,7 @@ def main():
     names = sorted(n for n in os.listdir(res) if n.endswith(".png") and "Mask" not in n
                    and not n.startswith(("Crayon", "Bucket", "Stamp", "note", "song")))
     masked = {
-        "paintbucket32": "paintbucket32Mask", "stampTool": "stampToolMask", "ColorWheel": "ColorWheelMask",
+        "paintbucket32": "paintbucket32Mask", "rubberStamp": "rubberStampMask", "ColorWheel": "ColorWheelMask",
         "v_1_1007": "v_1_1007Mask", "v_1_07091": "v_1_0709Mask", "v_1_0801": "v_1_0801Mask",
         "v_1_09071": "v_1_0907Mask", "v_1_0201": "v_1_0201Mask", "v_1_0308": "v_1_0308Mask1",
         "v_1_02011": "v_1_0201Mask1", "v_1_03101": "v_1_0310Mask1", "v_1_10091": "v_1_1009Mask1",

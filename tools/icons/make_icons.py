@@ -321,7 +321,7 @@ def window_icons(src, w):
     w.masked("v_1_09071.png", "v_1_0907Mask.png", src.emoji("broom", TOOLBAR))
     w.masked("v_1_0201.png", "v_1_0201Mask.png", src.emoji("books", TOOLBAR))
     w.masked("v_1_0308.png", "v_1_0308Mask1.png", src.emoji("house", TOOLBAR))
-    w.masked("stampTool.png", "stampToolMask.png", stamp_tool_icon())
+    w.masked("rubberStamp.png", "rubberStampMask.png", stamp_tool_icon())
 
     # Crayon sizes, small to enormous: five dabs of growing size.
     for i, r in enumerate([3, 6, 9, 12, 15]):
