@@ -1,9 +1,11 @@
 #!/bin/sh
 # Installs the two icon sets that make_icons.py draws from, unless they are there already.
-#   tools/icons/fetch.sh [CACHE_DIR]      (default: /work/cache/npm)
+#   tools/icons/fetch.sh [CACHE_DIR]      (default: /work/cache/npm-icons)
+# A folder of its own: an npm install without a package.json removes the packages it does
+# not name, so a cache shared with the book pages' sets would lose them.
 # Prints the node_modules folder to pass to make_icons.py --npm.
 set -eu
-cache=${1:-/work/cache/npm}
+cache=${1:-/work/cache/npm-icons}
 mods="$cache/node_modules"
 need=""
 [ -f "$mods/@iconify-json/fluent-emoji-flat/icons.json" ] || need="$need @iconify-json/fluent-emoji-flat@1.2.6"

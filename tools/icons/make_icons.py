@@ -716,7 +716,7 @@ def cursors(src, folder):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--npm", default=os.environ.get("TINTABEL_NPM_CACHE", "/work/cache/npm/node_modules"),
+    ap.add_argument("--npm", default=os.environ.get("TINTABEL_NPM_CACHE", "/work/cache/npm-icons/node_modules"),
                     help="node_modules folder holding the icon sets (see fetch.sh)")
     ap.add_argument("--out", default=os.path.join(ROOT, "Resources"))
     ap.add_argument("--cursors", default=os.path.join(ROOT, "src", "resources", "cursors"))
