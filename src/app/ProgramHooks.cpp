@@ -1,6 +1,7 @@
 #include "app/ProgramHooks.h"
 
 #include "platform/Services.h"
+#include "platform/Window.h"
 
 namespace modProgramSpecific {
 
@@ -22,6 +23,13 @@ MainWindowHooks& mainWindow()
 {
     static MainWindowHooks hooks;
     return hooks;
+}
+
+void ownByMainWindow(Window* window)
+{
+    const MainWindowHooks& hooks = mainWindow();
+    window->ownBy(hooks.existing ? hooks.existing() : nullptr);
+    window->setClosesOnEscape(true);
 }
 
 } // namespace modProgramSpecific

@@ -41,4 +41,8 @@ struct MainWindowHooks {
     std::function<QList<std::pair<Window*, QString>>()> textWindows;
 };
 MainWindowHooks& mainWindow();
+
+// A secondary window: owned by the main window when there is one (a non-modal window above
+// it, centred on it), and closed by Escape.
+void ownByMainWindow(Window* window);
 } // namespace modProgramSpecific

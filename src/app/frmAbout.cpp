@@ -1,5 +1,6 @@
 #include "app/frmAbout.h"
 
+#include "app/ProgramHooks.h"
 #include "app/modUsefulFunctions.h"
 #include "app/modVantrel.h"
 #include "languages/modLanguages.h"
@@ -46,6 +47,7 @@ frmAbout::frmAbout()
         c->setBackdrop(resources::SymbolInformation());
     connect(txtWebsite, &TextLabel::mouseDown, this, [this](int x, int y) { txtWebsite_MouseDown(x, y); });
     centreOnScreen();
+    modProgramSpecific::ownByMainWindow(this);
 }
 
 void frmAbout::eventOpen()

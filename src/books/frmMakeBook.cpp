@@ -68,9 +68,7 @@ frmMakeBook::frmMakeBook()
     // Return in either text box acts on the default button.
     connect(txtName, &QLineEdit::returnPressed, cmbCompress, &QPushButton::click);
     connect(txtThumb, &QLineEdit::returnPressed, cmbCompress, &QPushButton::click);
-    // Owned by the main window: above it, centred on it, and Escape closes it.
-    ownBy(modProgramSpecific::mainWindow().existing());
-    setClosesOnEscape(true);
+    modProgramSpecific::ownByMainWindow(this);
 }
 
 QString frmMakeBook::startFolder() const

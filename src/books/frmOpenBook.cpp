@@ -118,9 +118,7 @@ frmOpenBook::frmOpenBook()
     connect(cmdOpen, &QPushButton::clicked, this, [this] { openBook(); });
     connect(lstBooks, &QTableWidget::cellDoubleClicked, this, [this] { openBook(); });
     centreOnScreen();
-    // Owned by the main window: above it, centred on it, and Escape closes it.
-    ownBy(modProgramSpecific::mainWindow().existing());
-    setClosesOnEscape(true);
+    modProgramSpecific::ownByMainWindow(this);
 }
 
 void frmOpenBook::eventOpen()

@@ -1,6 +1,7 @@
 #include "languages/frmHelp.h"
 
 #include "languages/LanguageFile.h"
+#include "app/ProgramHooks.h"
 #include "app/modUsefulFunctions.h"
 #include "languages/modLanguages.h"
 #include "net/WebAddress.h"
@@ -55,6 +56,7 @@ frmHelp::frmHelp()
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(HTMLViewer1);
     centreOnScreen();
+    modProgramSpecific::ownByMainWindow(this);
 }
 
 void frmHelp::eventOpen()

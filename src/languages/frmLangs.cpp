@@ -73,6 +73,8 @@ frmLangs::frmLangs()
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
     centreOnScreen();
+    // At a first start there is no main window yet: the window then stands alone.
+    modProgramSpecific::ownByMainWindow(this);
 }
 
 QString frmLangs::sourceText() const

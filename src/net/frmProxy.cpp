@@ -1,5 +1,6 @@
 #include "net/frmProxy.h"
 
+#include "app/ProgramHooks.h"
 #include "app/modQuorlan.h"
 #include "app/modUsefulFunctions.h"
 #include "app/modVantrel.h"
@@ -119,6 +120,7 @@ frmProxy::frmProxy()
     connect(cmdGO, &QPushButton::clicked, this, [this] { cmdGO_Action(); });
     for (QLineEdit* field : {txtServer, txtPort, txtUser, txtPass})
         field->installEventFilter(this);
+    modProgramSpecific::ownByMainWindow(this);
 }
 
 bool frmProxy::eventFilter(QObject* watched, QEvent* event)

@@ -44,8 +44,9 @@ void Window::ownBy(QWidget* owner)
     if (!owner)
         return;
     QWidget* ownerWindow = owner->window();
-    // Reparenting keeps the window a window of its own; the flags are set again with it.
-    setParent(ownerWindow, windowFlags() | Qt::Window);
+    // A dialog-type window: on X11 only those are made transient for their parent, which
+    // keeps them above it. The frame hints it has are kept; modality is not touched.
+    setParent(ownerWindow, (windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     const QRect area = ownerWindow->frameGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
 }

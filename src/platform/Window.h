@@ -58,8 +58,9 @@ public:
     // Makes the window visible and brings it to the front.
     void Show();
     void centreOnScreen();
-    // Makes the owner's window this window's owner: it stays above it and is placed centred
-    // on it. Nothing changes without an owner.
+    // Makes the owner's window this window's owner: a non-modal dialog-type window that
+    // stays above it (transient for it) and is placed centred on it. Nothing changes
+    // without an owner.
     void ownBy(QWidget* owner);
     // Escape closes the window (as it does a dialog).
     void setClosesOnEscape(bool on) { m_closesOnEscape = on; }

@@ -240,15 +240,30 @@ private slots:
         QCOMPARE(modQuorlan::getPrefsData("UserAgreement2", "absent"), QStringLiteral("absent"));
     }
 
+    void closingTheLanguageWindowDuringStartupQuits_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Escape") << true;
+    }
+
     void closingTheLanguageWindowDuringStartupQuits()
     {
+        QFETCH(bool, escape);
         ScopedTestServices s;
         resetProgramState();
         modVantrel::eventAppOpen();
         modQuorlan::savePrefsData("UserAgreement2", "True");
         frmStartup::instance()->doOpen();
         QVERIFY(shown(frmLangs::existing()));
-        frmLangs::existing()->close();
+        // No main window yet: the language window stands alone.
+        QVERIFY(!frmLangs::existing()->parentWidget());
+        QCOMPARE(frmLangs::existing()->windowType(), Qt::Window);
+        if (escape)
+            QTest::keyClick(frmLangs::existing()->cmbLang, Qt::Key_Escape);
+        else
+            frmLangs::existing()->close();
+        QVERIFY(!shown(frmLangs::existing()));
         QCOMPARE(s->quitCodes, QList<int>{0});
         QVERIFY(modLanguages::frmCallingName.isEmpty());
         QCOMPARE(modQuorlan::getPrefsData("ChoseLang", ""), QString());

@@ -353,7 +353,8 @@ private slots:
         QPointer<Window> guard = w;
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->parentWidget(), static_cast<QWidget*>(main));
-        QVERIFY(w->isWindow());
+        QCOMPARE(w->windowType(), Qt::Dialog);
+        QVERIFY(!w->isModal());
         const QPoint offset = w->geometry().center() - main->frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QString("%1,%2").arg(offset.x()).arg(offset.y())));
         QTest::keyClick(focus, Qt::Key_Escape);

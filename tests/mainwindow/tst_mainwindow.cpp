@@ -533,11 +533,16 @@ private slots:
         QTest::keyClick(w->windowHandle(), Qt::Key_A);
         QCOMPARE(w->document().iStampRotate, 340.0);
 
-        for (QRadioButton* b : w->findChildren<QRadioButton*>())
+        // The main window's own buttons: the windows it owns are children of it too.
+        const auto own = [this](auto buttons) {
+            buttons.removeIf([this](QWidget* b) { return b->window() != w; });
+            return buttons;
+        };
+        for (QRadioButton* b : own(w->findChildren<QRadioButton*>()))
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
-        for (QPushButton* b : w->findChildren<QPushButton*>())
+        for (QPushButton* b : own(w->findChildren<QPushButton*>()))
             QCOMPARE(b->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(w->findChildren<QRadioButton*>().size(), 5 + 6 + 3 + 3);
+        QCOMPARE(own(w->findChildren<QRadioButton*>()).size(), 5 + 6 + 3 + 3);
         QCOMPARE(w->PictureButton1->focusPolicy(), Qt::NoFocus);
         w->document().iStampRotate = 0.0;
         w->doBucket();
