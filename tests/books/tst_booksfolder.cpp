@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,23 @@ QString inBooks(const QString& fileName)
     if (fileName == "CBStainedglass.cb")
         return "CBStainedGlass.cb";
     return fileName;
+}
+// Runs `body` in a child process as an ordinary user (as root every folder could be read and
+// written) and returns the child's exit code; 10 when the user could not be changed.
+int asOrdinaryUser(const std::function<int()>& body)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(10);
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 } // namespace
 
@@ -175,22 +193,15 @@ private slots:
         s().sharedData = system;
         s().userData = home;
         // As root every folder can be read: an ordinary user's process chooses the folder.
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(10);
+        QCOMPARE(asOrdinaryUser([&] {
             modColoringbook::createBookFolder();
             if (modColoringbook::BookFolder != shared)
-                _exit(11);
+                return 11;
             if (s().messages != QStringList{"Could not open book folder at " + QDir::toNativeSeparators(own)})
-                _exit(12);
-            _exit(0);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+                return 12;
+            return 0;
+        }),
+                 0);
     }
 
     // When no folder serves, the one message names the folder that was tried last.
@@ -244,27 +255,20 @@ private slots:
 
         // The folder is chosen by a process that really cannot write there: as root the
         // test drops to an ordinary user in a child process.
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(10);
+        QCOMPARE(asOrdinaryUser([&] {
             if (QFileInfo(books).isWritable())
-                _exit(11);
+                return 11;
             modColoringbook::createBookFolder();
             if (modColoringbook::BookFolder != books)
-                _exit(12);
+                return 12;
             if (!s().messages.isEmpty())
-                _exit(13);
+                return 13;
             int listed = 0;
             for (const QFileInfo& f : QDir(books).entryInfoList({"*.cb"}, QDir::Files))
                 listed += modColoringbook::readBookListing(f.absoluteFilePath()).has_value();
-            _exit(listed == 16 ? 0 : 14);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
+            return listed == 16 ? 0 : 14;
+        }),
+                 0);
 
         // The Open Book window lists them from the folder so chosen.
         modColoringbook::BookFolder = books;
