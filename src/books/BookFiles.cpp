@@ -126,9 +126,15 @@ BookContents gatherBookContents(const QStringList& pagePaths, const QString& thu
 {
     BookContents contents;
     auto picture = [&contents](const QString& path, QByteArray& into) {
-        QByteArray bytes = QFileInfo(path).isAbsolute() ? readWholeFile(path) : QByteArray();
-        if (pages::checkPage(bytes) != pages::PageProblem::None) {
+        // Each file is judged by its size and head before it is read whole.
+        pages::PageProblem problem = pages::PageProblem::Unreadable;
+        QByteArray bytes = QFileInfo(path).isAbsolute() ? pages::readPictureFile(path, &problem) : QByteArray();
+        if (problem == pages::PageProblem::None)
+            problem = pages::checkPage(bytes);
+        if (problem != pages::PageProblem::None) {
             contents.refused << path;
+            if (problem == pages::PageProblem::TooLarge)
+                contents.tooLarge << path;
             return false;
         }
         into = std::move(bytes);
@@ -152,6 +158,26 @@ QString refusedFilesMessage(const QStringList& refused, bool nothingLeft)
     const QString head = nothingLeft ? QStringLiteral("No book was written. These files are not pictures:")
                                      : QStringLiteral("These files are not pictures and were left out of the book:");
     return head + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+}
+
+QString refusedFilesMessage(const BookContents& contents, bool nothingLeft)
+{
+    QStringList notPictures = contents.refused;
+    for (const QString& path : contents.tooLarge)
+        notPictures.removeOne(path);
+    QStringList parts;
+    if (!notPictures.isEmpty())
+        parts << refusedFilesMessage(notPictures, nothingLeft);
+    if (!contents.tooLarge.isEmpty()) {
+        QStringList names;
+        for (const QString& path : contents.tooLarge)
+            names << QDir::toNativeSeparators(path);
+        const QString head = !nothingLeft ? QStringLiteral("These files are too large and were left out of the book:")
+            : notPictures.isEmpty()       ? QStringLiteral("No book was written. These files are too large:")
+                                          : QStringLiteral("These files are too large:");
+        parts << head + QLatin1Char('\n') + names.join(QLatin1Char('\n'));
+    }
+    return parts.join(QLatin1Char('\n'));
 }
 
 QString numberedName(const QString& fileName, int n)

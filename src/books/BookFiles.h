@@ -45,11 +45,14 @@ QString numberedName(const QString& fileName, int n);
 struct BookContents {
     QList<QByteArray> pages;
     QByteArray thumbnail;
-    QStringList refused; // paths, in list order, the thumbnail last
+    QStringList refused;  // paths, in list order, the thumbnail last
+    QStringList tooLarge; // those of them refused as too large
 };
 BookContents gatherBookContents(const QStringList& pagePaths, const QString& thumbnailPath);
 // One message naming the refused files; `nothingLeft` says that no book is written.
 QString refusedFilesMessage(const QStringList& refused, bool nothingLeft);
+// The same, naming apart the files refused as too large.
+QString refusedFilesMessage(const BookContents& contents, bool nothingLeft);
 
 enum class CopyResult { Copied, SourceUnreadable, Failed };
 // Copies into folder under the first free numbered name, creating the file only as a new

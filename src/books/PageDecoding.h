@@ -12,6 +12,11 @@ namespace pages {
 
 // The largest page shown, whatever its format.
 constexpr qint64 kMaxPagePixels = 100'000'000;
+// The largest book cover decoded: a cover is a thumbnail, and a folder of books is listed
+// at once.
+constexpr qint64 kMaxCoverPixels = 4 * 1024 * 1024;
+// The largest file Open File and the Book Maker read.
+constexpr qint64 kMaxPictureFileBytes = 512ll * 1024 * 1024;
 
 enum class PageProblem {
     None,
@@ -28,10 +33,16 @@ PicturePtr decodeFitted(const QByteArray& bytes, QSize box, PageProblem* problem
 PicturePtr decodeToSize(const QByteArray& bytes, QSize size, PageProblem* problem = nullptr);
 // At the picture's own size, under the same limits.
 PicturePtr decode(const QByteArray& bytes, PageProblem* problem = nullptr);
-// A book cover: its longer side made `side` pixels (small covers are enlarged).
+// A book cover of at most kMaxCoverPixels: its longer side made `side` pixels (small covers
+// are enlarged).
 PicturePtr decodeThumbnail(const QByteArray& bytes, int side);
 // Whether the bytes make a page that can be shown; decodes them small to be sure.
 PageProblem checkPage(const QByteArray& bytes);
+// A picture file as Open File and the Book Maker take it: judged by its size and the header
+// in its first bytes before it is read whole. Empty, with the reason in `problem`, when it
+// is larger than kMaxPictureFileBytes, cannot be read, or its head is no picture that can
+// be shown.
+QByteArray readPictureFile(const QString& path, PageProblem* problem);
 
 // The one message for a page that cannot be shown; pageNumber counts from 1.
 QString pageProblemMessage(PageProblem problem, int pageNumber);

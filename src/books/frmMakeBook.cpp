@@ -154,7 +154,7 @@ void frmMakeBook::cmbCompress_Action()
     // Only pages that were chosen and all refused stop the book; a book of no pages is made.
     const bool nothingLeft = !paths.isEmpty() && contents.pages.isEmpty();
     if (!contents.refused.isEmpty())
-        platform::services().messageBox(modColoringbook::refusedFilesMessage(contents.refused, nothingLeft));
+        platform::services().messageBox(modColoringbook::refusedFilesMessage(contents, nothingLeft));
     if (nothingLeft)
         return;
 

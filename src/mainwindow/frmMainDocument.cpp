@@ -32,9 +32,13 @@ void frmMain::doOpenFile()
     if (path.isEmpty())
         return;
     // A file that gives no picture changes nothing: the open book, its colouring and undo stay.
+    // It is judged by its size and head before it is read whole.
     m_doc.canvasSize = PaintArea->size();
-    if (!m_doc.openPicture(modColoringbook::readWholeFile(path))) {
-        platform::services().messageBox(pages::fileProblemMessage(m_doc.pageProblem(), path));
+    pages::PageProblem problem = pages::PageProblem::None;
+    const QByteArray bytes = pages::readPictureFile(path, &problem);
+    if (problem != pages::PageProblem::None || !m_doc.openPicture(bytes)) {
+        platform::services().messageBox(
+            pages::fileProblemMessage(problem != pages::PageProblem::None ? problem : m_doc.pageProblem(), path));
         return;
     }
     showChanged(PaintArea->rect());

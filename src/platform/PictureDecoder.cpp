@@ -230,6 +230,11 @@ Decoded decodePicture(const QByteArray& bytes, const DecodeLimits& limits, const
         result.error = DecodeError::TooLarge;
         return result;
     }
+    // Nothing reaches a decoder that its own bytes cannot back.
+    if (h.damaged) {
+        result.error = DecodeError::Damaged;
+        return result;
+    }
 
     switch (path) {
     case Path::Whole:

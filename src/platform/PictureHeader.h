@@ -28,15 +28,20 @@ struct PictureHeader {
     int bitsPerPixel = 0;
     bool bottomUp = false;
     QList<QRgb> palette;
+    // The file cannot hold what its header declares: a chunk or block runs past its end, or
+    // it declares more pixels than its data could give at the format's best compression.
+    bool damaged = false;
 
     bool valid() const { return format != PictureFormat::Unknown && size.isValid() && !size.isEmpty(); }
     qint64 pixels() const { return qint64(allocated.width()) * allocated.height(); }
 };
 
-// Reads the header (and for JPEG and GIF walks the whole file's markers and blocks, which is
-// cheap). A format the parser does not know but the toolkit reads is `Other`, sized by the
-// toolkit; bytes no reader knows give `Unknown`.
+// Reads the header and walks every chunk (PNG), marker (JPEG) or block (GIF) to the end of
+// the file, which is cheap. A format the parser does not know but the toolkit reads is
+// `Other`, sized by the toolkit; bytes no reader knows give `Unknown`.
 PictureHeader inspectPicture(const QByteArray& bytes);
+// The same over the first bytes of a file only: what runs past them is not held against it.
+PictureHeader inspectPictureHead(const QByteArray& head);
 
 // Bytes of an image of that size and depth, rows padded to 32 bits as the toolkit pads them.
 // Sides up to 2^31 and depths up to 2^16 bits; a count past what 64 bits hold (only a crafted

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "books/BooksFolder.h"
 #include "books/ColoringBookFormat.h"
+#include "books/PageDecoding.h"
 #include "app/modQuorlan.h"
 #include "resources/BookResources.h"
 
@@ -217,6 +218,7 @@ private slots:
         QTest::newRow("an empty file") << "<empty>" << -1 << true;
         QTest::newRow("not a picture") << "<text>" << -1 << true;
         QTest::newRow("a book picked by mistake") << "<book>" << -1 << true;
+        QTest::newRow("a 3 GB file") << "<huge>" << -1 << true;
         QTest::newRow("a picture") << "<picture>" << 1 << false;
     }
 
@@ -242,7 +244,10 @@ private slots:
             QVERIFY(writeFile(path, {}));
         else if (file == QLatin1String("<text>"))
             QVERIFY(writeFile(path, "hello"));
-        else if (file == QLatin1String("<book>"))
+        else if (file == QLatin1String("<huge>")) {
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(3ll << 30)); // sparse
+        } else if (file == QLatin1String("<book>"))
             QVERIFY(writeFile(path, modColoringbook::makeBookBytes("Two", {}, {pngOf(roomPages(w, 1)[0])})));
         else
             QVERIFY(writeFile(path, pngOf(roomPages(w, 3)[2])));
@@ -251,6 +256,8 @@ private slots:
         w->doOpenFile();
 
         QCOMPARE(session.s().messages.size(), messages + (told ? 1 : 0));
+        if (file == QLatin1String("<huge>"))
+            QCOMPARE(session.s().messages.last(), pages::fileProblemMessage(pages::PageProblem::TooLarge, path));
         QCOMPARE(stored("lastBook"), lastBook);
         if (pages < 0) {
             QCOMPARE(w->document().ImageArray, before);

@@ -300,6 +300,50 @@ private slots:
         QCOMPARE(w->txtStatus->text(), QString("before"));
     }
 
+    // A file over 512 MB is refused by its size before it is read, and named apart.
+    void tooLargeFilesNamedApart_data()
+    {
+        QTest::addColumn<bool>("withPicture");
+        QTest::addColumn<QString>("message"); // %1 the text file, %2 the large one
+        QTest::newRow("left out") << true
+                                  << "These files are not pictures and were left out of the book:\n%1\n"
+                                     "These files are too large and were left out of the book:\n%2";
+        QTest::newRow("nothing left") << false
+                                      << "No book was written. These files are not pictures:\n%1\n"
+                                         "These files are too large:\n%2";
+    }
+
+    void tooLargeFilesNamedApart()
+    {
+        QFETCH(bool, withPicture);
+        QFETCH(QString, message);
+        QStringList files;
+        if (withPicture) {
+            files << m_dir.filePath("page.png");
+            QVERIFY(writeFile(files.last(), png(20, 20)));
+        }
+        const QString text = m_dir.filePath("notes.txt");
+        QVERIFY(writeFile(text, "plain words"));
+        const QString huge = m_dir.filePath("huge.png");
+        QFile big(huge);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        big.write(png(20, 20));
+        QVERIFY(big.resize(600ll * 1024 * 1024)); // sparse
+        big.close();
+        files << text << huge;
+
+        frmMakeBook* w = frmMakeBook::instance();
+        s().openFilesAnswers.push_back(files);
+        w->PushButton1_Action();
+        const QString target = m_dir.filePath("made.cb");
+        s().saveFileAnswers.push_back(target);
+        w->cmbCompress_Action();
+        QCOMPARE(s().messages, QStringList{message.arg(QDir::toNativeSeparators(text), QDir::toNativeSeparators(huge))});
+        QCOMPARE(QFile::exists(target), withPicture);
+        if (withPicture)
+            QCOMPARE(openBookPages(readFile(target)).size(), 1);
+    }
+
     void saveBookCancelledOrFailed_data()
     {
         QTest::addColumn<bool>("cancel");

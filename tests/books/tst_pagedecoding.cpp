@@ -1,8 +1,10 @@
 #include "BookFixtures.h"
+#include "ProcessMemory.h"
 #include "../platform/PictureFixtures.h"
 #include "app/modUsefulFunctions.h"
 #include "books/PageDecoding.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace bookkit;
@@ -82,7 +84,9 @@ private slots:
         QTest::addColumn<QSize>("thumb");
         QTest::newRow("wide") << QSize(640, 480) << QSize(200, 150);
         QTest::newRow("tall, enlarged") << QSize(50, 100) << QSize(100, 200);
-        QTest::newRow("big") << QSize(4000, 3000) << QSize(200, 150);
+        QTest::newRow("big") << QSize(2048, 2048) << QSize(200, 200);
+        // A cover is a thumbnail: past a few million pixels it is not decoded at all.
+        QTest::newRow("beyond a cover's pixels") << QSize(4000, 3000) << QSize();
     }
 
     void covers()
@@ -90,9 +94,53 @@ private slots:
         QFETCH(QSize, own);
         QFETCH(QSize, thumb);
         const PicturePtr cover = pages::decodeThumbnail(png(own.width(), own.height()), 200);
-        QVERIFY(cover);
-        QCOMPARE(QSize(cover->width(), cover->height()), thumb);
+        QCOMPARE(bool(cover), thumb.isValid());
+        if (cover)
+            QCOMPARE(QSize(cover->width(), cover->height()), thumb);
         QVERIFY(!pages::decodeThumbnail(picturekit::gif(16000, 16000, picturekit::gifFrame(0, 0, 1, 1)), 200));
+    }
+
+    // Open File and the Book Maker judge a file by its size and its first bytes before they
+    // read it whole: a large file that is no picture, or declares too much, is never read.
+    void pictureFiles_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("size"); // the file, its head followed by a hole
+        QTest::addColumn<int>("problem");
+        const qint64 MB = 1024 * 1024;
+        const QByteArray picture = png(30, 20);
+        QTest::newRow("a picture") << picture << qint64(picture.size()) << int(pages::PageProblem::None);
+        QTest::newRow("a 3 GB video") << QByteArray("\0\0\0\x20" "ftypisom") << 3 * 1024 * MB
+                                      << int(pages::PageProblem::TooLarge);
+        QTest::newRow("a picture one byte over 512 MB") << picture << 512 * MB + 1 << int(pages::PageProblem::TooLarge);
+        QTest::newRow("300 MB that is no picture") << QByteArray("just words") << 300 * MB
+                                                   << int(pages::PageProblem::Unreadable);
+        QTest::newRow("300 MB declaring 20000x20000") << picturekit::pngHeader(20000, 20000, 8, 2) << 300 * MB
+                                                      << int(pages::PageProblem::TooLarge);
+        QTest::newRow("an empty file") << QByteArray() << qint64(0) << int(pages::PageProblem::Unreadable);
+    }
+
+    void pictureFiles()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, size);
+        QFETCH(int, problem);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chosen");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(head), head.size());
+        QVERIFY(file.resize(size)); // sparse: nothing but the head takes room
+        file.close();
+
+        QVERIFY(resetPeak());
+        const qint64 before = statusKiB("VmRSS:");
+        pages::PageProblem got = pages::PageProblem::None;
+        const QByteArray bytes = pages::readPictureFile(path, &got);
+        const qint64 grown = statusKiB("VmHWM:") - before;
+        QCOMPARE(int(got), problem);
+        QCOMPARE(bytes, problem == int(pages::PageProblem::None) ? head : QByteArray());
+        QVERIFY2(grown < 8 * 1024, qPrintable(QString::number(grown) + " KiB"));
     }
 
     void fileMessages()

@@ -66,6 +66,35 @@ inline QByteArray pngHeader(quint32 w, quint32 h, int depth, int colourType)
     return png;
 }
 
+// A PNG header declaring w x h in 8-bit colour, then `data` bytes of image data.
+inline QByteArray pngWithData(quint32 w, quint32 h, int data)
+{
+    QByteArray png = pngHeader(w, h, 8, 2);
+    png.chop(12); // the end chunk
+    png += be32(quint32(data)) + QByteArray("IDAT") + QByteArray(data, 'z') + be32(0);
+    return png + be32(0) + QByteArray("IEND") + be32(0);
+}
+
+// A 1x1 PNG whose next chunk declares nearly 2 GB of text (tEXt or zTXt) that the file does
+// not hold: 75 bytes in all.
+inline QByteArray pngTextBomb(const char* type)
+{
+    QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+    png += be32(13) + QByteArray("IHDR") + be32(1) + be32(1) + char(8) + char(2) + QByteArray(3, 0) + be32(0);
+    png += be32(0x7FFF0000) + QByteArray(type) + QByteArray("Comment") + char(0);
+    return png + QByteArray(75 - png.size(), 'x');
+}
+
+// A BMP in the small header of the first version, declaring w x h at 24 bits and holding
+// `total` bytes in all.
+inline QByteArray bmpCoreHeader(int w, int h, int total)
+{
+    QByteArray bmp("BM");
+    bmp += le16(total) + le16(0) + le16(0) + le16(0) + le16(26) + le16(0);
+    bmp += le16(12) + le16(0) + le16(w) + le16(h) + le16(1) + le16(24);
+    return bmp + QByteArray(total - bmp.size(), char(0xFF));
+}
+
 inline QByteArray encode(const QImage& image, const char* format, bool progressive = false)
 {
     QByteArray bytes;

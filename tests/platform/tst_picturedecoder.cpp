@@ -126,6 +126,31 @@ private slots:
                                << int(DecodeError::Empty);
         QTest::newRow("PNG cut short") << encode(small, "PNG").left(60) << int(PictureFormat::Png) << QSize(32, 24)
                                        << int(DecodeError::Damaged) << int(DecodeError::Damaged);
+        // Chunks and blocks that the file does not hold, and sizes its data cannot give.
+        for (const char* type : {"tEXt", "zTXt"})
+            QTest::newRow(qPrintable(QString("75-byte PNG with a 2 GB %1 chunk").arg(type)))
+                << pngTextBomb(type) << int(PictureFormat::Png) << QSize(1, 1) << int(DecodeError::Damaged)
+                << int(DecodeError::Damaged);
+        QTest::newRow("PNG of 6000x6000 with 2 KB of image data")
+            << pngWithData(6000, 6000, 2048) << int(PictureFormat::Png) << QSize(6000, 6000)
+            << int(DecodeError::Damaged) << int(DecodeError::TooLarge);
+        const QByteArray screen55M = gif(7500, 7334, gifFrame(0, 0, 1, 1));
+        QTest::newRow("36-byte GIF, screen of 55 million pixels")
+            << screen55M << int(PictureFormat::Gif) << QSize(7500, 7334) << int(DecodeError::Damaged)
+            << int(DecodeError::TooLarge);
+        QTest::newRow("GIF frame of 25 million pixels in 40 bytes")
+            << gif(1, 1, gifFrame(0, 0, 5000, 5000)) + QByteArray(4, 0) << int(PictureFormat::Gif) << QSize(5000, 5000)
+            << int(DecodeError::Damaged) << int(DecodeError::TooLarge);
+        QTest::newRow("GIF frame cut short") << gif(8, 8, gifFrame(0, 0, 8, 8)).chopped(4) << int(PictureFormat::Gif)
+                                             << QSize(8, 8) << int(DecodeError::Damaged) << int(DecodeError::Damaged);
+        QTest::newRow("40-byte BMP of 55 million pixels")
+            << bmpCoreHeader(7500, 7334, 40) << int(PictureFormat::Bmp) << QSize(7500, 7334)
+            << int(DecodeError::Damaged) << int(DecodeError::NotAPicture);
+        QByteArray rowsMissing = encode(QImage(4000, 3000, QImage::Format_RGB888), "BMP");
+        rowsMissing.truncate(4096);
+        QTest::newRow("BMP of 12 million pixels cut to 4 KB") << rowsMissing << int(PictureFormat::Bmp)
+                                                              << QSize(4000, 3000) << int(DecodeError::Damaged)
+                                                              << int(DecodeError::NotAPicture);
     }
 
     void limits()
