@@ -3,6 +3,9 @@
 
 #include "app/modVantrel.h"
 
+#include <QHash>
+#include <QRandomGenerator>
+#include <QVarLengthArray>
 #include <vector>
 
 namespace modLanguages {
@@ -30,11 +33,18 @@ CaptionIndex& index()
 
 CaptionCounts s_counts;
 
-// FNV-1a over the key's code points folded as QString's case-insensitive compare folds
+// Drawn afresh in every process, so that no file can carry keys chosen to meet in the table.
+size_t hashSeed()
+{
+    static const size_t seed = size_t(QRandomGenerator::system()->generate64());
+    return seed;
+}
+
+// A seeded hash of the key's code points folded as QString's case-insensitive compare folds
 // them; letters of plain ASCII, the usual keys, take a short way.
 quint32 foldedHash(QStringView key)
 {
-    quint32 h = 2166136261u;
+    QVarLengthArray<char32_t, 64> folded;
     const qsizetype n = key.size();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = key[i].unicode();
@@ -46,9 +56,9 @@ quint32 foldedHash(QStringView key)
                 c = QChar::surrogateToUcs4(char16_t(c), key[++i].unicode());
             c = QChar::toCaseFolded(c);
         }
-        h = (h ^ c) * 16777619u;
+        folded.append(c);
     }
-    return h;
+    return quint32(qHashBits(folded.constData(), size_t(folded.size()) * sizeof(char32_t), hashSeed()));
 }
 
 bool builtFrom(const QStringList& source, const QStringList& lines)
@@ -74,6 +84,7 @@ void build(const QStringList& lines)
             continue;
         const quint32 h = foldedHash(key);
         for (quint32 at = h & ix.mask;; at = (at + 1) & ix.mask) {
+            ++s_counts.slotsProbed;
             CaptionIndex::Slot& slot = ix.table[at];
             if (slot.line < 0) {
                 slot = {qint32(i), h};
@@ -95,6 +106,7 @@ const QString* lineOf(const QString& key)
         return nullptr;
     const quint32 h = foldedHash(key);
     for (quint32 at = h & ix.mask;; at = (at + 1) & ix.mask) {
+        ++s_counts.slotsProbed;
         const CaptionIndex::Slot& slot = ix.table[at];
         if (slot.line < 0)
             return nullptr;

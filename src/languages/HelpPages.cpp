@@ -227,7 +227,13 @@ void LoadHelp(const QString& requested)
     const QString file = helpFile();
     if (file.isEmpty() || !QFile::exists(file))
         return;
-    requestFromGroups(languageFile::read(file), languageFile::withoutFirstStar(requested), true);
+    // A help file out of a download's bounds is not read: the English help stands in.
+    const std::optional<QByteArray> bytes = languageFile::readWithinBounds(file);
+    if (!bytes) {
+        useEnglishHelp();
+        return;
+    }
+    requestFromGroups(QString::fromUtf8(*bytes), languageFile::withoutFirstStar(requested), true);
 }
 
 void LoadHelpLocal()
@@ -247,7 +253,7 @@ void LoadHelpLocalNew(const QString& requested)
     if (file.isEmpty())
         return;
     languageFile::writeWhole(file, resources::Localization());
-    const QString text = QFile::exists(file) ? languageFile::read(file) : QString();
+    const QString text = QString::fromUtf8(languageFile::readWithinBounds(file).value_or(QByteArray()));
     if (text.isEmpty())
         return;
     if (auto v = languageFile::version(text))

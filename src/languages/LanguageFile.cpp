@@ -1,6 +1,7 @@
 #include "languages/LanguageFile.h"
 
 #include "app/modUsefulFunctions.h"
+#include "languages/modLanguages.h"
 
 #include <QFile>
 
@@ -163,12 +164,6 @@ QStringList groupNames(const QString& text)
     return names;
 }
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 std::optional<QString> versionUtf8(const QByteArray& bytes)
 {
     return taggedValue(bytesView(bytes), QLatin1String("<LOCALIZATION_FILE_VERSION>"),
@@ -268,6 +263,72 @@ QString withoutFirstStar(QString name)
     if (star >= 0)
         name.remove(star, 1);
     return name;
+}
+
+qsizetype lineCount(const QByteArray& text)
+{
+    return text.count('\n') + text.count('\r') - text.count("\r\n") + 1;
+}
+
+std::optional<QByteArray> readWithinBounds(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > modLanguages::kMaxLanguageFileBytes)
+        return std::nullopt;
+    // Read no further than the bound, whatever the file claims.
+    QByteArray bytes = file.read(modLanguages::kMaxLanguageFileBytes + 1);
+    if (bytes.size() > modLanguages::kMaxLanguageFileBytes
+        || lineCount(bytes.trimmed()) > modLanguages::kMaxLanguageFileLines)
+        return std::nullopt;
+    return bytes;
+}
+
+QStringView itemTextView(QStringView line)
+{
+    const QStringView key = itemKey(line);
+    if (key.isNull())
+        return {};
+    const QString open = QLatin1Char('<') + key.toString() + QLatin1Char('>');
+    const QString close = QLatin1String("</") + key.toString() + QLatin1Char('>');
+    const qsizetype start = line.indexOf(open, 0, CI);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + open.size();
+    const qsizetype end = line.indexOf(close, from, CI);
+    return end < 0 ? QStringView() : line.mid(from, end - from);
+}
+
+QString withItemCut(QString line, qsizetype maxChars)
+{
+    if (line.size() <= maxChars)
+        return line;
+    const QStringView text = itemTextView(line);
+    if (text.size() <= maxChars)
+        return line;
+    qsizetype keep = maxChars;
+    if (keep > 0 && text[keep - 1].isHighSurrogate())
+        --keep;
+    const qsizetype start = text.data() - line.constData();
+    line.remove(start + keep, text.size() - keep);
+    return line;
+}
+
+bool itemsWithinBounds(QStringView text, qsizetype maxChars)
+{
+    for (const QStringView group : groupViews(text)) {
+        bool inHelp = false;
+        for (const QStringView line : itemsView(group).tokenize(u'\n')) {
+            if (!inHelp && line.contains(QLatin1String("<APP_HELP_HTML>"), CI))
+                inHelp = true;
+            if (inHelp) {
+                inHelp = !line.contains(QLatin1String("</APP_HELP_HTML>"), CI);
+                continue;
+            }
+            if (line.size() > maxChars && itemTextView(line).size() > maxChars)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace languageFile

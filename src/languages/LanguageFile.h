@@ -37,7 +37,6 @@ QStringView itemKey(QStringView line);
 std::optional<QString> itemText(const QString& line, const QString& key);
 // The same readers over a file's UTF-8 bytes: the tags are ASCII, so only what is returned
 // is decoded. Groups and items are views into the bytes.
-QByteArray readBytes(const QString& path);
 std::optional<QString> versionUtf8(const QByteArray& bytes);
 QStringList groupNamesUtf8(const QByteArray& bytes);
 std::optional<QLatin1String> findGroupUtf8(const QByteArray& bytes, const QString& name);
@@ -46,5 +45,20 @@ std::optional<QString> translationSourceUtf8(QLatin1String group);
 QLatin1String itemsUtf8(QLatin1String group);
 // Removes the first "*".
 QString withoutFirstStar(QString name);
+
+// The bounds a language file keeps, downloaded or installed.
+// Lines of a text, whatever its line ends.
+qsizetype lineCount(const QByteArray& text);
+// The bytes of the file when it is no larger and has no more lines than a download may
+// have; nothing when it is missing, unreadable or out of those bounds.
+std::optional<QByteArray> readWithinBounds(const QString& path);
+// The text an item line gives its own key: between its opening tag and the closing tag
+// after it, as the lookup cuts it; empty when the line gives none.
+QStringView itemTextView(QStringView line);
+// The line with its item's text cut to `maxChars` (a surrogate pair is never split).
+QString withItemCut(QString line, qsizetype maxChars);
+// Whether every item line of every group gives at most `maxChars`; the help item, which
+// runs over lines, is not an item line.
+bool itemsWithinBounds(QStringView text, qsizetype maxChars);
 
 } // namespace languageFile

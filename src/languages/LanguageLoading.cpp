@@ -56,8 +56,9 @@ QStringList ListLangs()
     if (!file.isEmpty() && !resourceText.isEmpty())
         languageFile::writeWhole(file, resourceText);
 
+    // A file out of a download's bounds reads as an empty one.
     const QStringList names = (!file.isEmpty() && QFile::exists(file))
-        ? languageFile::groupNamesUtf8(languageFile::readBytes(file))
+        ? languageFile::groupNamesUtf8(languageFile::readWithinBounds(file).value_or(QByteArray()))
         : builtInLanguageNames();
 
     // Joined at "|" and split again; a doubled "|" (an empty name between two) collapses.
@@ -72,14 +73,15 @@ QStringList ListLangs()
 }
 
 namespace {
-// Appends the lines of one items text, split at its line ends, each decoded on its own.
+// Appends the lines of one items text, split at its line ends, each decoded on its own and
+// its item cut to the longest an item may be.
 void appendLines(QStringList& lines, QLatin1String items)
 {
     qsizetype from = 0;
     for (;;) {
         const qsizetype end = items.indexOf(QLatin1Char('\n'), from);
         const qsizetype to = end < 0 ? items.size() : end;
-        lines.append(QString::fromUtf8(items.data() + from, to - from));
+        lines.append(languageFile::withItemCut(QString::fromUtf8(items.data() + from, to - from), kMaxItemChars));
         if (end < 0)
             return;
         from = end + 1;
@@ -95,8 +97,9 @@ void LoadLang(const QString& requested)
         return;
 
     // The files are cut as UTF-8 bytes and only the lines kept are decoded: a long file is
-    // neither decoded whole nor copied step by step.
-    const QByteArray bytes = languageFile::readBytes(file);
+    // neither decoded whole nor copied step by step. A file out of a download's bounds reads
+    // as an empty one.
+    const QByteArray bytes = languageFile::readWithinBounds(file).value_or(QByteArray());
     if (auto v = languageFile::versionUtf8(bytes))
         langVersion = *v;
     QLatin1String programItems;
@@ -115,7 +118,7 @@ void LoadLang(const QString& requested)
     QLatin1String sharedItems;
     const QString shared = sharedLanguageFile();
     if (!shared.isEmpty() && QFile::exists(shared)) {
-        sharedBytes = languageFile::readBytes(shared);
+        sharedBytes = languageFile::readWithinBounds(shared).value_or(QByteArray());
         if (auto v = languageFile::versionUtf8(sharedBytes))
             langVersionGlobal = *v;
         if (auto group = languageFile::findGroupUtf8(sharedBytes, name)) {

@@ -40,10 +40,12 @@ QString getCaption(const QString& key);
 // Indexes aLangData by key for getCaption. LoadLang does it; a lookup after any other
 // change to the lines does it again first.
 void indexLanguageLines();
-// Work done for lookups in this process: indexes built, loaded lines compared with a key.
+// Work done for lookups in this process: indexes built, loaded lines compared with a key,
+// slots of the index visited while it was built and looked up.
 struct CaptionCounts {
     qint64 indexBuilds = 0;
     qint64 linesCompared = 0;
+    qint64 slotsProbed = 0;
 };
 const CaptionCounts& captionCounts();
 void translateForm(Window* window, const QString& prefix);
@@ -100,7 +102,11 @@ struct HelpBuildCounts {
 const HelpBuildCounts& helpBuildCounts();
 void resetHelpPages();
 
-// A language file holding more lines than this is a bad download.
+// A language file holding more lines or bytes than this, or an item longer than this (the
+// help item aside), is a bad download. An installed file over the first two is not read;
+// a longer item of it is cut to that length when loaded.
 constexpr qsizetype kMaxLanguageFileLines = 100000;
+constexpr qsizetype kMaxLanguageFileBytes = 8 * 1024 * 1024; // the largest reply a download reads
+constexpr qsizetype kMaxItemChars = 4000;
 
 } // namespace modLanguages

@@ -25,12 +25,6 @@ QString serviceAddress(const QString& page, int document, const QString& key, co
 
 enum class FileKind { Language, Help };
 
-// Lines of a reply, whatever its line ends.
-qsizetype lineCount(const QByteArray& body)
-{
-    return body.count('\n') + body.count('\r') - body.count("\r\n") + 1;
-}
-
 // Only a complete 200 reply holding a language file within bounds replaces the old file,
 // at once.
 DownloadResult downloadOne(const QString& path, int document, const QString& version, FileKind kind)
@@ -44,9 +38,10 @@ DownloadResult downloadOne(const QString& path, int document, const QString& ver
     if (!reply.ok || !reply.body.toLower().contains("<?xml"))
         return DownloadResult::Failed;
     const QByteArray file = reply.body.trimmed();
-    if (lineCount(file) > kMaxLanguageFileLines)
+    if (file.size() > kMaxLanguageFileBytes || languageFile::lineCount(file) > kMaxLanguageFileLines)
         return DownloadResult::Refused;
-    if (kind == FileKind::Help && !helpFileWithinBounds(QString::fromUtf8(file)))
+    const QString text = QString::fromUtf8(file);
+    if (kind == FileKind::Help ? !helpFileWithinBounds(text) : !languageFile::itemsWithinBounds(text, kMaxItemChars))
         return DownloadResult::Refused;
     return languageFile::writeWhole(path, file) ? DownloadResult::Written : DownloadResult::Failed;
 }

@@ -1,6 +1,7 @@
 // The cutting rules, the language list and the loading of a language, with an empty
 // resources folder for the whole process (text items are read once per process, so
 // the tests that need resource texts live in tst_langresources).
+#include "CollidingKeys.h"
 #include "LangTestKit.h"
 
 #include "app/modQuorlan.h"
@@ -336,7 +337,7 @@ private slots:
     {
         QTest::addColumn<int>("lines");
         QTest::newRow("shipped size") << 600;
-        QTest::newRow("300,000 lines") << 300000;
+        QTest::newRow("the most lines a file may have") << 99980;
     }
     void manyLinesLookedUpByKey()
     {
@@ -373,6 +374,86 @@ private slots:
         QCOMPARE(getCaption("MSG_MUTE"), QString("Still"));
         aLangData.clear();
         QCOMPARE(getCaption("MSG_MUTE"), QString("Mute"));
+    }
+
+    // An installed file keeps a download's bounds: more lines or bytes than a download may
+    // have and it is not read at all; an item longer than an item may be is cut.
+    void installedFileBounds_data()
+    {
+        QTest::addColumn<int>("items");      // of the form <Kn>x</Kn>, after the long item
+        QTest::addColumn<QString>("text");   // of the long item
+        QTest::addColumn<QString>("shown");  // its caption; kNone: the file is not read
+        const QString x4000(4000, 'x');
+        QTest::newRow("item of 4,000 characters") << 0 << x4000 << x4000.mid(0, 1).toUpper() + x4000.mid(1);
+        QTest::newRow("item of 4,001 characters") << 0 << x4000 + "y" << "X" + x4000.mid(1);
+        QTest::newRow("item of 3 million characters") << 0 << QString(3'000'000, 'z') << "Z" + QString(3999, 'z');
+        QTest::newRow("pair of surrogates at the cut") << 0 << QString(3999, 'x') + QString::fromUtf8("\xF0\x9F\x98\x80y")
+                                                       << "X" + QString(3998, 'x');
+        // The file's own lines are 12 besides the items.
+        QTest::newRow("100,000 lines") << 99987 << "short" << "Short";
+        QTest::newRow("100,001 lines") << 99988 << "short" << kNone;
+        QTest::newRow("over 8 MiB") << 0 << QString(8 * 1024 * 1024, 'w') << kNone;
+    }
+    void installedFileBounds()
+    {
+        QFETCH(int, items);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        ScopedTestServices s;
+        QDir().mkpath(kit::programFolder(*s));
+        const QString de = "German - Deutsch";
+        QStringList lines{"<MSG_MUTE>" + text + "</MSG_MUTE>"};
+        for (int i = 0; i < items; ++i)
+            lines << QString("<K%1>x</K%1>").arg(i, 0, 36);
+        const QByteArray file = kit::file("1", kit::group("de", de, "", lines)).toUtf8();
+        QCOMPARE(languageFile::lineCount(file.trimmed()), qsizetype(items + 13));
+        QVERIFY(kit::writeFile(programLanguageFile(), file));
+        LoadLang(de);
+        QCOMPARE(getCaption("MSG_MUTE"), shown == kNone ? QString("Mute") : shown);
+        QCOMPARE(strLangShort, shown == kNone ? QString() : QString("de"));
+        for (const QString& line : aLangData)
+            QVERIFY(line.size() <= kMaxItemChars + 32);
+    }
+
+    // Keys built to meet under a fixed hash do not meet in the index: loading two files of
+    // 99,995 lines of them, and looking every key up, visits about one slot a key.
+    void collidingKeysStayApart()
+    {
+        ScopedTestServices s;
+        QDir().mkpath(kit::programFolder(*s));
+        const QString de = "German - Deutsch";
+        const int perFile = 99995 - 12;
+        const QStringList program = collide::keys(perFile, "P"), shared = collide::keys(perFile, "S");
+        QCOMPARE(program.size(), perFile);
+        QCOMPARE(shared.size(), perFile);
+        for (const QStringList* keys : {&program, &shared})
+            for (const QString& key : *keys)
+                QCOMPARE(collide::fnv1a(key) & collide::kLowBits, quint32(0x5A5A5));
+        const auto write = [&](const QString& path, const QStringList& keys, const QString& text) {
+            QStringList lines;
+            for (const QString& key : keys)
+                lines << "<" + key + ">" + text + "</" + key + ">";
+            const QByteArray bytes = kit::file("1", kit::group("de", de, "", lines)).toUtf8();
+            QCOMPARE(languageFile::lineCount(bytes.trimmed()), qsizetype(99995));
+            QVERIFY(kit::writeFile(path, bytes));
+        };
+        write(programLanguageFile(), program, "p");
+        write(sharedLanguageFile(), shared, "s");
+
+        const CaptionCounts before = captionCounts();
+        LoadLang(de);
+        QCOMPARE(aLangData.size(), 2 * perFile + 4);
+        const qint64 built = captionCounts().slotsProbed - before.slotsProbed;
+        QVERIFY2(built <= 4 * aLangData.size(), qPrintable(QString::number(built)));
+
+        const qint64 probed = captionCounts().slotsProbed;
+        for (int i = 0; i < perFile; i += 7) {
+            QCOMPARE(getCaption(program[i]), QString("P"));
+            QCOMPARE(getCaption("s" + shared[i].mid(1)), QString("S"));
+        }
+        const qint64 lookups = 2 * ((perFile + 6) / 7);
+        const double perLookup = double(captionCounts().slotsProbed - probed) / double(lookups);
+        QVERIFY2(perLookup <= 3.0, qPrintable(QString::number(perLookup)));
     }
 
     void staleVersionDeletesWithoutResources_data()

@@ -26,10 +26,12 @@ def lang_file(doc, version):
             '</TRANSLATION_ITEMS>\n</LANGUAGE_GROUP>\n\n' % (version, doc, doc)).encode()
 
 
-def padded_lang_file(doc, version, lines=0, headings=0):
+def padded_lang_file(doc, version, lines=0, headings=0, item=0):
     """A language file of exactly `lines` lines once trimmed (when given), or whose help
-    item holds `headings` sections."""
+    item holds `headings` sections, or with one more item of `item` characters."""
     body = lang_file(doc, version)
+    if item:
+        body = body.replace(b'</TRANSLATION_ITEMS>', b'<LONG>' + b'x' * item + b'</LONG>\n</TRANSLATION_ITEMS>')
     if headings:
         body = body.replace(b'<APP_HELP_HTML>Hilfe', b'<APP_HELP_HTML>Hilfe' + b'<h1>s</h1>' * headings)
     if lines:
@@ -176,7 +178,7 @@ class Handler(BaseHTTPRequestHandler):
             status = int(statuses.get(doc, '200'))
             version = statuses.get('v' + doc, query.get('version', [''])[0])
             body = padded_lang_file(doc, version, int(statuses.get('lines' + doc, '0')),
-                                    int(statuses.get('h1' + doc, '0')))
+                                    int(statuses.get('h1' + doc, '0')), int(statuses.get('item' + doc, '0')))
             if statuses.get('body' + doc) == 'plain':
                 body = b'no file'
             self.send(status, body)

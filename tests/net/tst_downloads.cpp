@@ -152,6 +152,8 @@ private slots:
         QTest::newRow("no service") << "unreachable" << false;
         QTest::newRow("100,000 lines") << "lines101=100000" << true;
         QTest::newRow("100,001 lines") << "lines101=100001" << false;
+        QTest::newRow("an item of 4,000 characters") << "item101=4000" << true;
+        QTest::newRow("an item of 4,001 characters") << "item101=4001" << false;
     }
     void failedDownloadKeepsOldFile()
     {
