@@ -81,6 +81,7 @@ bool DownloadLanguageHelp()
 
 bool downloadLanguageFiles()
 {
+    const modUsefulFunctions::OneProxyPrompt oneAction;
     modUsefulFunctions::getProgramFolder();
     bool result = true;
     if (!QFile::exists(helpFile()) && !DownloadLanguageHelp())
@@ -101,6 +102,8 @@ void downloadLanguageFilesAsked(const QString& current)
         return;
     if (!s.okCancel(QStringLiteral("Additional languages will now be downloaded.  Please be patient.")))
         return;
+    // Refused proxy credentials are told once for the whole install.
+    const modUsefulFunctions::OneProxyPrompt oneAction;
     bool failed = false;
     const std::pair<QString, bool (*)()> files[] = {
         {sharedLanguageFile(), &downloadLanguageShared},

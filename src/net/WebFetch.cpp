@@ -18,6 +18,9 @@ namespace {
 
 const QString kConnectionError = QStringLiteral("Connection Error");
 bool s_busy = false;
+// User actions under way that prompt once, and whether the proxy refused one of their fetches.
+int s_promptScopes = 0;
+bool s_proxyRefusedInAction = false;
 
 // Marks the one fetch on its way and shows the wait.
 class FetchScope {
@@ -127,6 +130,7 @@ Outcome fetchLevel(QString address, const Level& level, int redirects)
         const auto timeout = std::chrono::milliseconds(qint64(level.timeout) * 1000);
         const net::HttpReply reply = net::httpGet(address.toUtf8(), proxy, timeout, level.deadline, level.maxBytes);
         if (proxyRefused(reply, !proxy.server.isEmpty())) {
+            s_proxyRefusedInAction = s_promptScopes > 0;
             platform::services().messageBox(modLanguages::getCaption(QStringLiteral("MSG_CONNECTION03")));
             out.text = modLanguages::getCaption(QStringLiteral("MSG_CONNECTION04"));
             logged = out.text;
@@ -167,6 +171,9 @@ Outcome fetchTop(const QString& address, QPlainTextEdit* log, int redirects, int
     // sends nothing and shows nothing.
     if (s_busy)
         return Outcome{kConnectionError, {}, false, nullptr};
+    // The user was told once in this action: the proxy is not asked again.
+    if (s_proxyRefusedInAction)
+        return Outcome{modLanguages::getCaption(QStringLiteral("MSG_CONNECTION04")), {}, false, nullptr};
     FetchScope scope;
     const int timeout = std::max(1, timeoutSeconds);
     const Level level{log, timeout, net::Clock::now() + std::chrono::seconds(2 * timeout),
@@ -235,6 +242,17 @@ void outputToTextarea(const QString& line, QPlainTextEdit* log)
 bool fetchInProgress()
 {
     return s_busy;
+}
+
+OneProxyPrompt::OneProxyPrompt()
+{
+    ++s_promptScopes;
+}
+
+OneProxyPrompt::~OneProxyPrompt()
+{
+    if (--s_promptScopes == 0)
+        s_proxyRefusedInAction = false;
 }
 
 } // namespace modUsefulFunctions

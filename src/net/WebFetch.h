@@ -53,4 +53,15 @@ void outputToTextarea(const QString& line, QPlainTextEdit* log);
 // True while a fetch is on its way (a message box of the fetch may be showing).
 bool fetchInProgress();
 
+// While one lives, the fetches of one user action tell of refused proxy credentials once:
+// the first refusal shows the message and the connection settings; the action's later
+// fetches are not made and end as that one did.
+class OneProxyPrompt {
+public:
+    OneProxyPrompt();
+    ~OneProxyPrompt();
+    OneProxyPrompt(const OneProxyPrompt&) = delete;
+    OneProxyPrompt& operator=(const OneProxyPrompt&) = delete;
+};
+
 } // namespace modUsefulFunctions

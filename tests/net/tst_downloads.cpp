@@ -7,6 +7,7 @@
 #include "languages/frmHelp.h"
 #include "languages/frmLangs.h"
 #include "net/WebFetch.h"
+#include "net/frmProxy.h"
 
 #include <QPushButton>
 #include <QTextDocument>
@@ -24,6 +25,7 @@ class TestDownloads : public QObject {
     Q_OBJECT
     kit::TextResourceFixture m_resources;
     netkit::Origin m_origin;
+    netkit::Proxy m_proxy;
 
     // The service answers each document with the status given ("101=404"; "body101=plain"
     // sends no language file; "v101=2.0" the version in it; "server=2.5" the version check).
@@ -61,6 +63,7 @@ private slots:
                                                                       {"<APP_HELP_HTML>Shipped English help</APP_HELP_HTML>"}))
                                            .toUtf8()}});
         QVERIFY(m_origin.start());
+        QVERIFY(m_proxy.start("kid", "pw"));
     }
     void init()
     {
@@ -322,6 +325,65 @@ private slots:
         QCOMPARE(QFile::exists(temp), shown || english);
         QVERIFY(w->close());
         QVERIFY(!QFile::exists(temp));
+    }
+
+    // Wrong proxy credentials during an install or an update: the first refused request
+    // tells the user once and opens the connection settings; the others are not made.
+    void wrongProxyCredentialsPromptOnce_data()
+    {
+        QTest::addColumn<bool>("update"); // the update sequence instead of an install
+        QTest::newRow("install") << false;
+        QTest::newRow("update") << true;
+    }
+    void wrongProxyCredentialsPromptOnce()
+    {
+        QFETCH(bool, update);
+        ScopedTestServices s;
+        kit::makeStore(*s);
+        useService(*s, "");
+        for (const auto& [key, value] : {std::pair{"iProxy", "3"}, {"sProxyServer", "127.0.0.1"},
+                                         {"bProxyAuth", "True"}, {"sProxyUser", "kid"}, {"sProxyPass", "wrong"}})
+            modQuorlan::savePrefsData(key, value);
+        modQuorlan::savePrefsData("iProxyPort", QString::number(m_proxy.port));
+        s->network = true;
+        s->okCancelDefault = true;
+        strLang = kit::kGerman;
+        // Each time the settings window is opened it shows anew: the message before it hides it.
+        struct ShowCounter : QObject {
+            int shown = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show && qobject_cast<frmProxy*>(watched))
+                    ++shown;
+                return false;
+            }
+        } windows;
+        qApp->installEventFilter(&windows);
+        s->onMessage = [](const QString&) {
+            if (frmProxy* w = frmProxy::existing())
+                w->hide();
+        };
+        if (update)
+            QVERIFY(!downloadLanguageFiles());
+        else
+            modLanguages::createLanguageFiles();
+        const QString told = getCaption("MSG_CONNECTION03");
+        QCOMPARE(s->messages, update ? QStringList{told} : (QStringList{kAsk, told}));
+        QCOMPARE(windows.shown, 1);
+        frmProxy* settings = frmProxy::existing();
+        QVERIFY(settings && settings->isVisible());
+        QVERIFY(m_origin.paths().isEmpty());
+        QVERIFY(present().isEmpty());
+        QCOMPARE(strLang, update ? kit::kGerman : kit::kEnglish);
+        settings->close();
+
+        // The next action tells the user again.
+        s->messages.clear();
+        QVERIFY(!DownloadLanguageLocal());
+        QCOMPARE(s->messages, QStringList{told});
+        QCOMPARE(windows.shown, 2);
+        qApp->removeEventFilter(&windows);
+        frmProxy::existing()->close();
     }
 
 private:
