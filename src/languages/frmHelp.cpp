@@ -1,5 +1,6 @@
 #include "languages/frmHelp.h"
 
+#include "languages/HelpMarkup.h"
 #include "languages/LanguageFile.h"
 #include "app/ProgramHooks.h"
 #include "app/modUsefulFunctions.h"
@@ -122,7 +123,9 @@ void frmHelp::openHelpFile()
     const QByteArray bytes = modLanguages::helpPage().toUtf8();
     languageFile::writeWhole(page, bytes);
     QFile written(page);
-    HTMLViewer1->setHtml(written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString::fromUtf8(bytes));
+    const QString shown = written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString::fromUtf8(bytes);
+    // Shown in the markup the view lays out cheaply, whatever the help file held.
+    HTMLViewer1->setHtml(helpMarkup::shownPage(shown));
     fTempHelp = page;
 }
 

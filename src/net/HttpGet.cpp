@@ -8,6 +8,8 @@ namespace net {
 
 namespace {
 
+constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+
 struct Transfer {
     HttpReply* reply = nullptr;
     qint64 maxBytes = 0;
@@ -33,10 +35,17 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     const QByteArray line(data, qsizetype(n));
     // Each status line starts a new set of headers (a proxy's answer comes first).
     const QByteArray lower = line.toLower();
-    if (line.startsWith("HTTP/")) {
+    const bool statusLine = line.startsWith("HTTP/");
+    if (statusLine) {
         t->reply->location.clear();
+        t->reply->headers.clear();
         t->reply->via = false;
         t->reply->proxyAuthenticate = false;
+    }
+    if (t->reply->headers.size() + line.size() <= kMaxHeaderBytes)
+        t->reply->headers += line;
+    if (statusLine) {
+        // nothing more in it
     } else if (lower.startsWith("location:")) {
         t->reply->location = line.mid(9).trimmed();
     } else if (lower.startsWith("via:")) {

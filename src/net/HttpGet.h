@@ -24,6 +24,7 @@ struct HttpReply {
     long connectCode = 0;   // the proxy's answer to a tunnel request
     QByteArray body;
     QByteArray location;    // the reply's "Location" header, trimmed
+    QByteArray headers;     // its status line and headers as received, the first 64 KiB
     bool via = false;               // the reply names a proxy that passed it on
     bool proxyAuthenticate = false; // the reply asks for proxy credentials
 };

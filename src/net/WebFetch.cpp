@@ -73,6 +73,7 @@ struct Outcome {
     QByteArray body;
     bool ok = false;
     PicturePtr picture;
+    QByteArray headers;
 };
 
 // A picture only from a complete 200 reply, of an allowed format and size, with few enough
@@ -152,6 +153,7 @@ Outcome fetchLevel(QString address, const Level& level, int redirects)
             }
         } else {
             out.body = reply.body;
+            out.headers = reply.headers;
             out.text = QString::fromUtf8(reply.body);
             out.ok = reply.status == 200;
             logged = out.text;
@@ -170,10 +172,10 @@ Outcome fetchTop(const QString& address, QPlainTextEdit* log, int redirects, int
     // A fetch started while another waits (say, from a tick during its message box)
     // sends nothing and shows nothing.
     if (s_busy)
-        return Outcome{kConnectionError, {}, false, nullptr};
+        return Outcome{kConnectionError, {}, false, nullptr, {}};
     // The user was told once in this action: the proxy is not asked again.
     if (s_proxyRefusedInAction)
-        return Outcome{modLanguages::getCaption(QStringLiteral("MSG_CONNECTION04")), {}, false, nullptr};
+        return Outcome{modLanguages::getCaption(QStringLiteral("MSG_CONNECTION04")), {}, false, nullptr, {}};
     FetchScope scope;
     const int timeout = std::max(1, timeoutSeconds);
     const Level level{log, timeout, net::Clock::now() + std::chrono::seconds(2 * timeout),
@@ -186,7 +188,7 @@ Outcome fetchTop(const QString& address, QPlainTextEdit* log, int redirects, int
 WebReply fetchURL(const QString& address, QPlainTextEdit* log, int timeoutSeconds)
 {
     Outcome out = fetchTop(address, log, 0, timeoutSeconds, false);
-    return WebReply{out.text, out.body, out.ok};
+    return WebReply{out.text, out.body, out.ok, out.headers};
 }
 
 QString getURLSource(const QString& address, QPlainTextEdit* log, int redirects, int timeoutSeconds)

@@ -23,6 +23,7 @@ struct WebReply {
     QString text;
     QByteArray body;
     bool ok = false;
+    QByteArray headers; // the status line and headers of the reply the body came with
 };
 
 // The body of a GET of the address (blanks sent as "%20"), following up to ten redirects,

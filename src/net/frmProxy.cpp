@@ -4,6 +4,7 @@
 #include "app/modQuorlan.h"
 #include "app/modUsefulFunctions.h"
 #include "app/modVantrel.h"
+#include "languages/HelpMarkup.h"
 #include "languages/LanguageFile.h"
 #include "languages/frmHelp.h"
 #include "languages/modLanguages.h"
@@ -111,7 +112,7 @@ frmProxy::frmProxy()
     ta1 = addControl<QPlainTextEdit>(QStringLiteral("ta1"), kNoIndex, grpTest, at(grpTest, 350, 77, 277, 128));
     ta1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ta1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The test page is shown inertly: no script, nothing loaded from anywhere.
+    // The reply is shown as plain text: nothing in it is laid out, run or loaded.
     HTMLViewer1 = addControl<HelpView>(QStringLiteral("HTMLViewer1"), kNoIndex, grpTest, at(grpTest, 350, 219, 277, 169));
 
     connect(chkAuth, &QCheckBox::clicked, this, [this] { chkAuth_Action(); });
@@ -266,22 +267,38 @@ bool frmProxy::answerEditMenu(const QString& item)
     return true;
 }
 
+QString frmProxy::replyShown(const modUsefulFunctions::WebReply& reply)
+{
+    // A fetch that brought no reply shows the fetcher's own text.
+    if (reply.headers.isEmpty())
+        return helpMarkup::withWordBreaks(reply.text);
+    QString text = QString::fromLatin1(reply.headers);
+    text.remove(QLatin1Char('\r'));
+    if (!text.endsWith(QLatin1String("\n\n")))
+        text += QLatin1Char('\n');
+    text += QString::fromUtf8(reply.body.left(kShownBodyBytes));
+    if (reply.body.size() > kShownBodyBytes)
+        text += QStringLiteral("\n\u2026");
+    return helpMarkup::withWordBreaks(text);
+}
+
 void frmProxy::cmdGO_Action()
 {
     saveProxy();
     ta1->clear();
-    const QString reply = modUsefulFunctions::getURLSource(txtURL->text(), ta1, 0, 30);
+    const modUsefulFunctions::WebReply reply = modUsefulFunctions::fetchURL(txtURL->text(), ta1, 30);
     const QString folder = modUsefulFunctions::getProgramFolder();
     if (folder.isEmpty())
         return;
-    const QString page = reply.contains(QLatin1String("<html>"), Qt::CaseInsensitive)
-        ? reply
-        : QStringLiteral("<html><body>") + reply + QStringLiteral("</body></html>");
+    const QString page = reply.text.contains(QLatin1String("<html>"), Qt::CaseInsensitive)
+        ? reply.text
+        : QStringLiteral("<html><body>") + reply.text + QStringLiteral("</body></html>");
     const QString file = QDir(folder).filePath(QStringLiteral("temp.html"));
     languageFile::writeWhole(file, page.toUtf8());
     QFile written(file);
     if (written.open(QIODevice::ReadOnly)) {
-        HTMLViewer1->setHtml(QString::fromUtf8(written.readAll()));
+        // What the server answered is shown as plain text, never laid out as a page.
+        HTMLViewer1->setPlainText(replyShown(reply));
         QTextCursor start = ta1->textCursor();
         start.movePosition(QTextCursor::Start);
         ta1->setTextCursor(start);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/WebFetch.h"
 #include "platform/Window.h"
 
 #include <map>
@@ -49,6 +50,10 @@ public:
     bool answerEditMenu(const QString& item);
     // The message shown when a user name with ":" is refused.
     static const QString& userNameRefused();
+    // What the connection test shows of a reply, as plain text: its status line and
+    // headers, then at most the first kShownBodyBytes of its body.
+    static constexpr qsizetype kShownBodyBytes = 16 * 1024;
+    static QString replyShown(const modUsefulFunctions::WebReply& reply);
 
     QGroupBox* grpProxy;
     std::map<int, QRadioButton*> rbProxy; // indexes 0, 1 and 3

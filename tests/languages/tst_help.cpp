@@ -4,9 +4,15 @@
 // tst_langresources.
 #include "LangTestKit.h"
 
+#include "languages/HelpMarkup.h"
+#include "languages/LanguageFile.h"
 #include "languages/frmHelp.h"
 
+#include <QPainter>
 #include <QScrollBar>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -39,6 +45,57 @@ QString longHelp()
         lines << QString("<p>line %1</p>").arg(i);
     lines << "<h1>Bottom</h1>the end</APP_HELP_HTML>";
     return kit::file("1.0", helpGroup("de", kGerman, lines));
+}
+// A page as the help view draws it, 580 pixels wide.
+QImage drawn(const QString& html)
+{
+    HelpView view;
+    view.setHtml(html);
+    QTextDocument* doc = view.document();
+    doc->setTextWidth(580);
+    QImage image(600, int(doc->size().height()) + 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc->drawContents(&painter);
+    return image;
+}
+// What a shown page holds that its layout's cost follows.
+struct Shape {
+    int blocks = 0;
+    qsizetype longestBlock = 0;
+    qsizetype longestRun = 0; // characters with no place to break a line
+    int deepestList = 0;
+    int frames = 0;           // tables and other frames inside the page
+    int images = 0;
+};
+
+Shape shapeOf(QTextDocument* doc)
+{
+    Shape s;
+    s.frames = int(doc->rootFrame()->childFrames().size());
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        ++s.blocks;
+        s.longestBlock = std::max(s.longestBlock, qsizetype(b.length()));
+        if (QTextList* list = b.textList())
+            s.deepestList = std::max(s.deepestList, list->format().indent());
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                ++s.images;
+    }
+    qsizetype run = 0;
+    for (const QChar c : doc->toRawText()) {
+        const bool breaks = c == QLatin1Char(' ') || c == QLatin1Char('\n') || c == QLatin1Char('\t')
+            || c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QChar(helpMarkup::kBreak);
+        run = breaks ? 0 : run + 1;
+        s.longestRun = std::max(s.longestRun, run);
+    }
+    return s;
+}
+
+// As many of `unit` as a help text may hold and still pass every bound of a help file.
+QString filled(const QString& unit)
+{
+    return unit.repeated((kMaxHelpPageBytes - 64 * 1024) / unit.size());
 }
 } // namespace
 
@@ -196,6 +253,108 @@ private slots:
         LoadHelpLocal();
         QTEST(strHelpFile, "page");
         QTEST(helpVersion, "version");
+    }
+
+    // The help that comes with the program looks as it always did: its pages, with and
+    // without the contents' font, are drawn the same as the view shows them.
+    void shippedHelpKeepsItsLook_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("help");
+        const QString shipped = QString::fromUtf8(kit::readFile(sourceResourcesFolder() + "/HelpEN.txt"));
+        const QString local = QString::fromUtf8(kit::readFile(sourceResourcesFolder() + "/Localization.txt"));
+        for (const QString& text : {shipped, local}) {
+            for (const QString& name : languageFile::groupNames(text)) {
+                const QString items = languageFile::items(*languageFile::findGroup(text, name));
+                const qsizetype from = items.indexOf("<APP_HELP_HTML>");
+                const qsizetype to = items.indexOf("</APP_HELP_HTML>");
+                QVERIFY(from >= 0 && to > from);
+                QTest::newRow(qPrintable((text == shipped ? "HelpEN " : "Localization ") + name))
+                    << name << items.mid(from, to + 16 - from);
+            }
+        }
+        QVERIFY(QTest::currentTestFailed() == false);
+    }
+    void shippedHelpKeepsItsLook()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, help);
+        ScopedTestServices s;
+        QDir().mkpath(kit::programFolder(*s));
+        QVERIFY(kit::writeFile(helpFile(), kit::file("1", helpGroup("xx", name, {help})).toUtf8()));
+        LoadHelp(name);
+        const QString wrapped = helpPage();
+        QVERIFY(wrapped.contains("<h1>"));
+        QString bare = wrapped;
+        bare.replace("<font face='Helvetica'><h3>", "").replace("</h3></font>", "");
+        for (const QString& page : {wrapped, bare}) {
+            const QImage before = drawn(page), now = drawn(helpMarkup::shownPage(page));
+            QCOMPARE(now.size(), before.size());
+            QVERIFY(now == before);
+        }
+    }
+
+    // Help files that pass every bound of a download but would take a rich-text view hours
+    // to lay out, or fetch or run something: the view gets a page of bounded nesting, blocks
+    // and words, without tables, pictures or scripts, and with the words of the file.
+    void hostileHelpFiles_data()
+    {
+        QTest::addColumn<QString>("help");
+        QTest::addColumn<QString>("kept");   // a text of the file the page shows
+        QTest::addColumn<QString>("absent"); // a text it does not
+        const auto nested = [](const QString& open, int levels) { return open.repeated(levels) + "deep"; };
+        QTest::newRow("21 nested tables") << "<h1>Hilfe</h1>" + nested("<table><tr><td>", 21) << "deep" << "<td>";
+        QTest::newRow("30 nested tables") << "<h1>Hilfe</h1>" + nested("<table><tr><td>", 30) << "deep" << "<td>";
+        QTest::newRow("30 nested lists") << nested("<ul><li>", 30) << "deep" << "<li>";
+        QTest::newRow("30 nested quotes") << nested("<blockquote>", 30) << "deep" << "<blockquote>";
+        QTest::newRow("30 nested bold") << nested("<b>", 30) + "</b>after" << "after" << "<b>";
+        QTest::newRow("a word of 1 MB") << "<h1>Wort</h1>" + QString(1024 * 1024, 'w') << "wwww" << "<h1>";
+        QTest::newRow("1 MB of no-break spaces") << "x" + QString("&nbsp;").repeated(170000) + "y" << "x" << "&nbsp;";
+        QTest::newRow("a script") << "<p>Hallo</p><script>document.write('evil')</script>" << "Hallo" << "evil";
+        QTest::newRow("a picture from the web") << "<p>Bild <img src=\"http://127.0.0.1:1/x.png\"> da</p>" << "Bild da"
+                                                << "x.png";
+        QTest::newRow("2 MiB of <p>") << filled("<p>") + "end" << "end" << "<p>";
+        QTest::newRow("2 MiB of <br>") << "a" + filled("<br>") + "end" << "end" << "<br>";
+        QTest::newRow("2 MiB of <li>x") << filled("<li>x") << "x" << "<li>";
+        QTest::newRow("2 MiB of <p>x</p>") << filled("<p>x</p>") << "x" << "<p>";
+        QTest::newRow("2 MiB of words in one paragraph") << "<p>" + filled("ab ") << "ab ab" << "<p>";
+        QString sections;
+        for (int i = 0; i < kMaxHelpSections; ++i)
+            sections += QString("<h1>Teil %1</h1><p>").arg(i) + QString("wort ").repeated(400) + "</p>";
+        QTest::newRow("1000 sections of 2 KiB") << sections << "Teil 999" << "<h1>";
+    }
+    void hostileHelpFiles()
+    {
+        QFETCH(QString, help);
+        ScopedTestServices s;
+        QDir().mkpath(kit::programFolder(*s));
+        QVERIFY(kit::writeFile(helpFile(), kit::file("1", helpGroup("de", kGerman, {"<APP_HELP_HTML>" + help + "</APP_HELP_HTML>"})).toUtf8()));
+        strLang = kGerman;
+        frmHelp* w = frmHelp::instance();
+        // The file passed the bounds: its own page was built, not the English one.
+        QVERIFY(helpPage().contains(help.left(200)));
+        QTextDocument* doc = w->HTMLViewer1->document();
+        const Shape shape = shapeOf(doc);
+        QCOMPARE(shape.frames, 0);
+        QCOMPARE(shape.images, 0);
+        QVERIFY2(shape.deepestList <= helpMarkup::kMaxNesting, qPrintable(QString::number(shape.deepestList)));
+        QVERIFY2(shape.longestRun <= helpMarkup::kMaxWordChars, qPrintable(QString::number(shape.longestRun)));
+        // A block's characters, the places to break among them and the last word.
+        const int blockBound = helpMarkup::kMaxBlockChars * (helpMarkup::kMaxWordChars + 1) / helpMarkup::kMaxWordChars
+            + helpMarkup::kMaxWordChars + 2;
+        QVERIFY2(shape.longestBlock <= blockBound, qPrintable(QString::number(shape.longestBlock)));
+        QVERIFY2(shape.blocks <= helpMarkup::kMaxBreaks + 2 * helpMarkup::kMaxNesting + help.size() / helpMarkup::kMaxBlockChars,
+                 qPrintable(QString::number(shape.blocks)));
+        QString plain = doc->toPlainText();
+        plain.remove(QChar(helpMarkup::kBreak));
+        QFETCH(QString, kept);
+        QFETCH(QString, absent);
+        QVERIFY(plain.contains(kept));
+        QVERIFY(!plain.contains(absent));
+        // Laid out whole at the view's width.
+        doc->setTextWidth(580);
+        QVERIFY(doc->size().height() > 0);
+        w->close();
     }
 
     void englishWindowFromShippedHelp()

@@ -3,6 +3,7 @@
 #include "../languages/LangTestKit.h"
 #include "NetTestKit.h"
 
+#include "languages/HelpMarkup.h"
 #include "languages/frmHelp.h"
 #include "net/frmProxy.h"
 #include "platform/Widgets.h"
@@ -291,6 +292,19 @@ private slots:
         }
         QCOMPARE(w->ta1->textCursor().position(), 0);
         QVERIFY(!w->ta1->toPlainText().contains("pw\n"));
+
+        // The viewer shows the reply as plain text: status line, headers, then the body.
+        QString viewed = w->HTMLViewer1->toPlainText();
+        viewed.remove(QChar(helpMarkup::kBreak));
+        if (address.contains(';')) {
+            QCOMPARE(viewed, QString("Connection Error"));
+        } else {
+            QVERIFY2(viewed.startsWith("HTTP/1.") && viewed.contains(" 200 "), qPrintable(viewed));
+            QVERIFY(viewed.contains("\nContent-Length: "));
+            const QString body = page.isEmpty() ? QString::fromUtf8(written) : QString("hello");
+            QVERIFY(viewed.endsWith("\n\n" + body));
+            QVERIFY(w->HTMLViewer1->document()->allFormats().size() <= 3);
+        }
         QCOMPARE(getPrefsData("sProxyServer", ""), QString(mode == "3" ? "127.0.0.1" : ""));
         QCOMPARE(getPrefsData("sProxyPass", ""), QString(mode == "3" ? "pw" : ""));
 
@@ -302,6 +316,28 @@ private slots:
             QCOMPARE(netkit::viaProxy(r), proxied);
             QVERIFY(!netkit::carriesCredentials(r));
         }
+        w->close();
+    }
+
+    // A long reply shows its headers and the start of its body, every word breakable.
+    void longReplyShownInPart()
+    {
+        ScopedTestServices s;
+        kit::makeStore(*s);
+        store("iProxy=0");
+        frmProxy* w = frmProxy::instance();
+        w->txtURL->setText(m_origin.url("/huge/2"));
+        w->cmdGO_Action();
+        const QString viewed = w->HTMLViewer1->toPlainText();
+        QVERIFY(viewed.startsWith("HTTP/1."));
+        QVERIFY(viewed.endsWith("\n\u2026"));
+        QVERIFY(viewed.size() < frmProxy::kShownBodyBytes * 11 / 10 + 1024);
+        qsizetype run = 0, longest = 0;
+        for (const QChar c : viewed) {
+            run = (c == QChar(helpMarkup::kBreak) || c.isSpace()) ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        QVERIFY(longest <= helpMarkup::kMaxWordChars);
         w->close();
     }
 
