@@ -2,6 +2,7 @@
 // Book Maker, and the memory printing takes. See README.md for the command.
 #include "ProcessMemory.h"
 #include "BenchMain.h"
+#include "PictureFixtures.h"
 #include "TestFiles.h"
 #include "TestServices.h"
 #include "XRoundTrip.h"
@@ -60,8 +61,36 @@ QImage noisy(int w, int h, unsigned seed)
     return image;
 }
 
+// Covers that declare 55 million pixels (7500 x 7334) in a few bytes, or hold them
+// honestly: a GIF screen, a BMP with no rows, a PNG of one colour, a PNG whose image data
+// is far too short, and a JPEG whose frame was made that large.
+QList<QByteArray> bigCovers()
+{
+    using namespace picturekit;
+    const int w = 7500, h = 7334;
+    QByteArray honest = pngHeader(quint32(w), quint32(h), 8, 2);
+    honest.chop(12);
+    {
+        QByteArray raw(qsizetype(h) * (1 + 3 * w), '\0');
+        const QByteArray data = qCompress(raw, 9).mid(4); // the zlib stream alone
+        honest += be32(quint32(data.size())) + QByteArray("IDAT") + data + be32(0);
+        honest += be32(0) + QByteArray("IEND") + be32(0);
+    }
+    QByteArray jpeg = encode(QImage(64, 64, QImage::Format_RGB32), "JPEG");
+    const qsizetype frame = jpeg.indexOf("\xff\xc0");
+    jpeg[frame + 5] = char(h >> 8);
+    jpeg[frame + 6] = char(h & 0xFF);
+    jpeg[frame + 7] = char(w >> 8);
+    jpeg[frame + 8] = char(w & 0xFF);
+    return {gif(w, h, gifFrame(0, 0, 1, 1)), bmpCoreHeader(w, h, 40), honest, pngWithData(quint32(w), quint32(h), 2048),
+            jpeg};
+}
+
 struct Folders {
     QTemporaryDir shipped;  // the 15 books that come with the program
+    QTemporaryDir hostile;  // the same 15, a book whose cover is a PNG bomb and 50 books
+                            // with covers declaring 55 million pixels
+    qint64 bombBookBytes = 0;
     QTemporaryDir crowded;  // the same 15 and 50 more books of 12 pages at 3000 x 2000
     QTemporaryDir pictures; // 12 pictures of 1200 x 900 for the Book Maker
     QStringList pictureFiles;
@@ -81,7 +110,18 @@ void prepare()
     for (const QString& name : resources.entryList({"*.cb"}, QDir::Files)) {
         QFile::copy(resources.filePath(name), QDir(g_folders->shipped.path()).filePath(name));
         QFile::copy(resources.filePath(name), QDir(g_folders->crowded.path()).filePath(name));
+        QFile::copy(resources.filePath(name), QDir(g_folders->hostile.path()).filePath(name));
     }
+    const QByteArray bomb = modColoringbook::makeBookBytes("Bomb", picturekit::pngTextBomb("zTXt"),
+                                                           {picturekit::pngTextBomb("tEXt")});
+    writeFile(QDir(g_folders->hostile.path()).filePath("Bomb.cb"), bomb);
+    g_folders->bombBookBytes = bomb.size();
+    const QList<QByteArray> covers = bigCovers();
+    const QByteArray smallPage = pngOf(lineArt(300, 200, 5));
+    for (int b = 0; b < 50; ++b)
+        writeFile(QDir(g_folders->hostile.path()).filePath(QString("Big%1.cb").arg(b)),
+                  modColoringbook::makeBookBytes("Big cover " + QByteArray::number(b), covers[b % covers.size()],
+                                                 {smallPage}));
     // One page's bytes serve every page: listing must not decode pages at all.
     const QByteArray page = pngOf(lineArt(3000, 2000, 7));
     const QByteArray thumb = pngOf(lineArt(400, 300, 8));
@@ -130,6 +170,38 @@ void OpenBook_shipped15_plus50large(benchmark::State& state)
     prepare();
     listing(state, g_folders->crowded.path());
     state.counters["folder_MB"] = double(g_folders->crowdedBytes) / 1e6;
+}
+
+// The books folder with a PNG bomb for a cover and 50 covers of 55 million pixels: time
+// until the window is on the screen, and the peak resident memory while it is made.
+void OpenBook_shipped15_bombAnd50bigCovers(benchmark::State& state)
+{
+    prepare();
+    modColoringbook::BookFolder = g_folders->hostile.path();
+    qint64 peak = 0;
+    int rows = 0;
+    int covers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeak();
+        state.ResumeTiming();
+        frmOpenBook* w = frmOpenBook::instance();
+        w->Show();
+        if (!waitOnScreen(w)) {
+            state.SkipWithError("the window was never shown");
+            return;
+        }
+        state.PauseTiming();
+        peak = std::max(peak, statusKiB("VmHWM:"));
+        rows = w->lstBooks->rowCount();
+        covers = int(std::count_if(w->aImages.begin(), w->aImages.end(), [](const PicturePtr& p) { return bool(p); }));
+        delete w;
+        state.ResumeTiming();
+    }
+    state.counters["books"] = rows;
+    state.counters["covers_shown"] = covers;
+    state.counters["peak_MB"] = double(peak) / 1024.0;
+    state.counters["bomb_book_bytes"] = double(g_folders->bombBookBytes);
 }
 
 void BookMaker_12x1200x900(benchmark::State& state)
@@ -191,6 +263,7 @@ void Print_1900x1000_pdf600dpi(benchmark::State& state)
 BENCHMARK(Print_1900x1000_pdf600dpi)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(OpenBook_shipped15)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(OpenBook_shipped15_plus50large)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(OpenBook_shipped15_bombAnd50bigCovers)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BookMaker_12x1200x900)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)

@@ -1,8 +1,11 @@
 // Speed of the language texts: loading a language, translating the main window, opening
-// the help window, and a start of the real program up to the main window's first paint,
-// each with the shipped language files and with a language file of two million lines.
+// the help window and showing a connection test on hostile files, and a start of the real
+// program up to the main window's first paint, each with the shipped language files, with
+// language files out of bounds and with two files of keys built to collide.
 // See README.md for the commands.
 #include "BenchMain.h"
+#include "CollidingKeys.h"
+#include "NetTestKit.h"
 #include "TestServices.h"
 #include "XRoundTrip.h"
 #include "app/App.h"
@@ -12,6 +15,7 @@
 #include "languages/LanguageFile.h"
 #include "languages/frmHelp.h"
 #include "languages/modLanguages.h"
+#include "net/frmProxy.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Picture.h"
 #include "platform/Services.h"
@@ -22,6 +26,8 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -33,6 +39,7 @@ namespace {
 
 const QString kFrench = QStringLiteral("French - Français");
 constexpr int kJunkLines = 2'000'000;
+constexpr int kCollidingLines = 99'995;
 
 qint64 monotonicNs()
 {
@@ -70,6 +77,24 @@ QByteArray twoMillionLineFile(bool shortLines)
     return file;
 }
 
+// The shipped text with `count` items in the French group whose keys all share the low 20
+// bits of an unseeded FNV-1a, so that the file has `lines` lines.
+QByteArray collidingFile(const QString& shipped, const QString& prefix, int lines)
+{
+    QByteArray file = readAll(sourceResourcesFolder() + QLatin1Char('/') + shipped);
+    const QByteArray marker = "<LANGUAGE_NAME>" + kFrench.toUtf8() + "</LANGUAGE_NAME>";
+    const qsizetype group = file.indexOf(marker);
+    const qsizetype items = file.indexOf("<TRANSLATION_ITEMS>", group) + qsizetype(qstrlen("<TRANSLATION_ITEMS>"));
+    const int count = lines - int(languageFile::lineCount(file.trimmed()));
+    QByteArray added;
+    for (const QString& key : collide::keys(count, prefix)) {
+        const QByteArray k = key.toUtf8();
+        added += "\n<" + k + ">x</" + k + ">";
+    }
+    file.insert(items, added);
+    return file;
+}
+
 // A folder holding everything one case needs: a resources folder, the per-user data with
 // a settings store that has seen the agreement and the language, and the shared data.
 struct Setup {
@@ -80,7 +105,8 @@ struct Setup {
     QString programFolder() const { return userData() + QStringLiteral("/Tintabel"); }
 
     // kind 1 and 2: the language files come from the program folder (download mode), the
-    // program file being a two-million-line one; kind 0: the shipped resource texts.
+    // program file being a two-million-line one; kind 3: both files there, of 99,995 lines
+    // each with keys built to collide; kind 0: the shipped resource texts.
     explicit Setup(int kind)
     {
         const bool big = kind != 0;
@@ -93,7 +119,14 @@ struct Setup {
                 continue;
             QFile::link(shipped.filePath(name), QDir(resources()).filePath(name));
         }
-        if (big) {
+        if (kind == 3) {
+            QFile program(programFolder() + QStringLiteral("/Localization.xml"));
+            if (program.open(QIODevice::WriteOnly))
+                program.write(collidingFile(QStringLiteral("Localization.txt"), QStringLiteral("P"), kCollidingLines));
+            QFile shared(programFolder() + QStringLiteral("/LocalizationGlobal.xml"));
+            if (shared.open(QIODevice::WriteOnly))
+                shared.write(collidingFile(QStringLiteral("LocalizationGlobal.txt"), QStringLiteral("S"), kCollidingLines));
+        } else if (big) {
             QFile out(programFolder() + QStringLiteral("/Localization.xml"));
             if (out.open(QIODevice::WriteOnly))
                 out.write(twoMillionLineFile(kind == 2));
@@ -115,7 +148,7 @@ struct Setup {
 
 Setup& setup(int kind)
 {
-    static std::unique_ptr<Setup> cases[3];
+    static std::unique_ptr<Setup> cases[4];
     auto& c = cases[kind];
     if (!c)
         c = std::make_unique<Setup>(kind);
@@ -124,7 +157,12 @@ Setup& setup(int kind)
 
 std::string label(int kind)
 {
-    return kind == 0 ? "shipped" : kind == 1 ? "two million item lines, 36 MB" : "two million short lines, 8 MB";
+    switch (kind) {
+    case 0: return "shipped";
+    case 1: return "two million item lines, 36 MB (refused unread)";
+    case 2: return "two million short lines, 8 MB (refused)";
+    default: return "two files of 99,995 lines, keys colliding under FNV-1a";
+    }
 }
 
 // In-process cases run on these services, pointed at one case's folders.
@@ -145,6 +183,7 @@ void BM_LoadLanguage(benchmark::State& state)
     const int kind = int(state.range(0));
     const bool big = kind != 0;
     useCase(kind);
+    const qint64 probedBefore = modLanguages::captionCounts().slotsProbed;
     for (auto _ : state) {
         // At a start no earlier list is freed.
         state.PauseTiming();
@@ -159,6 +198,9 @@ void BM_LoadLanguage(benchmark::State& state)
         modLanguages::LoadLang(kFrench);
     }
     state.counters["lines"] = double(modLanguages::aLangData.size());
+    // Slots of the caption index visited while it was built, per line loaded.
+    state.counters["slots_per_line"] = double(modLanguages::captionCounts().slotsProbed - probedBefore)
+        / double(std::max<qsizetype>(1, modLanguages::aLangData.size() * qsizetype(state.iterations())));
     state.SetLabel(label(kind));
 }
 
@@ -185,36 +227,68 @@ void BM_TranslateMainWindow(benchmark::State& state)
     state.SetLabel(label(kind));
 }
 
-// Opening the help window until its page is shown, with the shipped help. Then the
-// largest page a help file may give (1000 sections, about 2 MiB): built from the help
-// file and shown in the open window, as the window's opening does with a downloaded file.
-void BM_OpenHelp(benchmark::State& state)
+// Help texts that pass every bound of a help file (under 2 MiB, at most 1000 sections)
+// but that a view laying out their markup as it stands would take minutes or hours over.
+struct HostileText {
+    const char* name;
+    QString text;
+};
+
+QString filled(const QString& unit)
 {
-    const bool largest = state.range(0) == 1;
-    useCase(0);
-    modLanguages::strLang = kFrench;
-    if (largest) {
-        QString help;
+    return unit.repeated((modLanguages::kMaxHelpPageBytes - 64 * 1024) / unit.size());
+}
+
+const std::vector<HostileText>& hostileTexts()
+{
+    static const std::vector<HostileText> texts = [] {
+        std::vector<HostileText> t;
+        t.push_back({"tables nested 30 deep", QStringLiteral("<h1>Hilfe</h1>") + QStringLiteral("<table><tr><td>").repeated(30) + QStringLiteral("Wort")});
+        t.push_back({"lists nested 30 deep", QStringLiteral("<ul><li>").repeated(30) + QStringLiteral("Wort")});
+        t.push_back({"quotes nested 30 deep", QStringLiteral("<blockquote>").repeated(30) + QStringLiteral("Wort")});
+        t.push_back({"a word of 1 MB", QStringLiteral("<h1>Wort</h1>") + QString(1024 * 1024, QLatin1Char('w'))});
+        t.push_back({"2 MiB of <p>", filled(QStringLiteral("<p>")) + QStringLiteral("Ende")});
+        t.push_back({"2 MiB of <br>", QStringLiteral("a") + filled(QStringLiteral("<br>")) + QStringLiteral("Ende")});
+        t.push_back({"2 MiB of <td>", filled(QStringLiteral("<td>")) + QStringLiteral("Ende")});
+        t.push_back({"2 MiB of <li>x", filled(QStringLiteral("<li>x"))});
+        t.push_back({"2 MiB of words in one paragraph", QStringLiteral("<p>") + filled(QStringLiteral("ab "))});
+        QString sections;
         const QString text = QStringLiteral("<p>") + QStringLiteral("word ").repeated(380) + QStringLiteral("</p>");
         for (int i = 0; i < modLanguages::kMaxHelpSections; ++i)
-            help += QStringLiteral("<h1>Section %1</h1>").arg(i) + text;
+            sections += QStringLiteral("<h1>Section %1</h1>").arg(i) + text;
+        t.push_back({"1000 sections of 2 KiB", sections});
+        return t;
+    }();
+    return texts;
+}
+
+// Opening the help window until its page is shown: with the shipped help (/0), and with a
+// downloaded help file holding each hostile text (/1 on), built and shown as the window's
+// opening does in download mode.
+void BM_OpenHelp(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    useCase(0);
+    modLanguages::strLang = kFrench;
+    const HostileText* hostile = kind > 0 ? &hostileTexts()[size_t(kind - 1)] : nullptr;
+    if (hostile) {
         QFile out(modLanguages::helpFile());
         if (out.open(QIODevice::WriteOnly))
             out.write(QStringLiteral("<?xml version=\"1.0\"?>\n<LANGUAGE_GROUP xml:lang=\"fr\">\n<LANGUAGE_NAME>%1</LANGUAGE_NAME>\n"
                                      "<TRANSLATION_ITEMS>\n<APP_HELP_HTML>Intro%2</APP_HELP_HTML>\n</TRANSLATION_ITEMS>\n</LANGUAGE_GROUP>\n")
-                          .arg(kFrench, help)
+                          .arg(kFrench, hostile->text)
                           .toUtf8());
     }
     for (auto _ : state) {
         state.PauseTiming();
         modLanguages::resetHelpPages();
-        frmHelp* w = largest ? frmHelp::instance() : nullptr;
         state.ResumeTiming();
-        if (largest) {
+        frmHelp* w = frmHelp::instance();
+        if (hostile) {
+            // In this process the shipped texts are in the resources folder; the help file's
+            // page is the one a start in download mode shows.
             modLanguages::LoadHelp(kFrench);
             w->openHelpFile();
-        } else {
-            w = frmHelp::instance();
         }
         w->Show();
         if (!waitOnScreen(w)) {
@@ -222,14 +296,61 @@ void BM_OpenHelp(benchmark::State& state)
             return;
         }
         state.PauseTiming();
+        if (hostile && !modLanguages::helpPage().contains(hostile->text.left(100))) {
+            state.SkipWithError("the help file's own page was not shown");
+            return;
+        }
         state.counters["page_KB"] = double(modLanguages::helpPage().toUtf8().size()) / 1024.0;
-        state.counters["sections"] = double(modLanguages::helpPage().count(QLatin1String("<a name=")));
+        state.counters["blocks"] = double(w->HTMLViewer1->document()->blockCount());
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     QFile::remove(modLanguages::helpFile());
-    state.SetLabel(largest ? "largest page allowed" : "shipped");
+    state.SetLabel(hostile ? hostile->name : "shipped");
+}
+
+// The loopback origin that serves the hostile pages, each as a reply of its own.
+netkit::Origin* g_origin = nullptr;
+QTemporaryDir* g_pages = nullptr;
+
+// The connection test on a reply holding each hostile text as an HTML page: from the click
+// on "Go" in the open window until its reply is painted and flushed.
+void BM_ConnectionTest(benchmark::State& state)
+{
+    const HostileText& hostile = hostileTexts()[size_t(state.range(0))];
+    useCase(0);
+    if (!g_origin) {
+        g_pages = new QTemporaryDir;
+        g_origin = new netkit::Origin;
+        if (!g_origin->start(g_pages->path())) {
+            state.SkipWithError("the loopback origin did not start");
+            return;
+        }
+    }
+    const QString name = QStringLiteral("page%1.html").arg(state.range(0));
+    QFile page(QDir(g_pages->path()).filePath(name));
+    if (page.open(QIODevice::WriteOnly))
+        page.write((QStringLiteral("<html><body>") + hostile.text + QStringLiteral("</body></html>")).toUtf8());
+    page.close();
+    modQuorlan::savePrefsData(QStringLiteral("iProxy"), QStringLiteral("0"));
+    frmProxy* w = frmProxy::instance();
+    w->txtURL->setText(g_origin->url(QStringLiteral("/list/") + name));
+    w->Show();
+    if (!waitOnScreen(w)) {
+        state.SkipWithError("the connection window was never shown");
+        return;
+    }
+    for (auto _ : state) {
+        QTest::mouseClick(w->cmdGO, Qt::LeftButton);
+        QCoreApplication::processEvents(); // the view's repaint, flushed
+        xRoundTrip();
+    }
+    state.counters["shown_KB"] = double(w->HTMLViewer1->toPlainText().size()) * 2 / 1024.0;
+    state.counters["reply_KB"] = double(page.size()) / 1024.0;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.SetLabel(hostile.name);
 }
 
 // A start of the program in a process of its own: from just before the process is
@@ -349,10 +470,11 @@ int startChild(int argc, char** argv)
 
 } // namespace
 
-BENCHMARK(BM_LoadLanguage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_TranslateMainWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenHelp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartToFirstPaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_LoadLanguage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TranslateMainWindow)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHelp)->DenseRange(0, 10)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ConnectionTest)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstPaint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv)
 {
@@ -363,5 +485,8 @@ int main(int argc, char** argv)
     g_services = &*services;
     modDoVantrel::doVantrel();
     modLanguages::setMessages();
-    return runBenchmarks(argc, argv);
+    const int status = runBenchmarks(argc, argv);
+    delete g_origin;
+    delete g_pages;
+    return status;
 }

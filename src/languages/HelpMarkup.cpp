@@ -2,7 +2,6 @@
 
 #include "net/WebAddress.h"
 
-#include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
 
@@ -22,32 +21,39 @@ enum class Kind {
     Other,     // any other tag: dropped, what it holds kept as a separate word
 };
 
-Kind kindOf(const QString& name)
+struct Tag {
+    QLatin1String name;
+    Kind kind;
+};
+
+// The tags known by name, with letter case folded; any other is `Other`.
+Tag tagOf(QStringView name)
 {
-    static const QHash<QString, Kind> kinds = [] {
-        const struct {
-            const char* name;
-            Kind kind;
-        } known[] = {
-        {"p", Kind::Block}, {"h1", Kind::Block}, {"h2", Kind::Block}, {"h3", Kind::Block}, {"h4", Kind::Block},
-        {"h5", Kind::Block}, {"h6", Kind::Block}, {"ul", Kind::List}, {"ol", Kind::List}, {"li", Kind::Item},
-        {"b", Kind::Inline}, {"strong", Kind::Inline}, {"i", Kind::Inline}, {"em", Kind::Inline},
-        {"font", Kind::Inline}, {"a", Kind::Inline}, {"br", Kind::LineBreak}, {"html", Kind::Frame},
-        {"body", Kind::Frame}, {"head", Kind::Hidden}, {"title", Kind::Hidden}, {"script", Kind::Hidden},
-        {"style", Kind::Hidden}, {"template", Kind::Hidden}, {"span", Kind::InlineOther}, {"u", Kind::InlineOther},
-        {"s", Kind::InlineOther}, {"sub", Kind::InlineOther}, {"sup", Kind::InlineOther},
-        {"small", Kind::InlineOther}, {"big", Kind::InlineOther}, {"code", Kind::InlineOther},
-        {"tt", Kind::InlineOther}, {"strike", Kind::InlineOther}, {"del", Kind::InlineOther},
-        {"ins", Kind::InlineOther}, {"mark", Kind::InlineOther}, {"kbd", Kind::InlineOther},
-        {"var", Kind::InlineOther}, {"abbr", Kind::InlineOther}, {"cite", Kind::InlineOther},
-        {"q", Kind::InlineOther}, {"nobr", Kind::InlineOther}, {"wbr", Kind::InlineOther},
-        };
-        QHash<QString, Kind> h;
-        for (const auto& k : known)
-            h.insert(QString::fromLatin1(k.name), k.kind);
-        return h;
-    }();
-    return kinds.value(name, Kind::Other);
+    static const Tag known[] = {
+        {QLatin1String("p"), Kind::Block}, {QLatin1String("h1"), Kind::Block}, {QLatin1String("h2"), Kind::Block},
+        {QLatin1String("h3"), Kind::Block}, {QLatin1String("h4"), Kind::Block}, {QLatin1String("h5"), Kind::Block},
+        {QLatin1String("h6"), Kind::Block}, {QLatin1String("ul"), Kind::List}, {QLatin1String("ol"), Kind::List},
+        {QLatin1String("li"), Kind::Item}, {QLatin1String("b"), Kind::Inline}, {QLatin1String("strong"), Kind::Inline},
+        {QLatin1String("i"), Kind::Inline}, {QLatin1String("em"), Kind::Inline}, {QLatin1String("font"), Kind::Inline},
+        {QLatin1String("a"), Kind::Inline}, {QLatin1String("br"), Kind::LineBreak}, {QLatin1String("html"), Kind::Frame},
+        {QLatin1String("body"), Kind::Frame}, {QLatin1String("head"), Kind::Hidden}, {QLatin1String("title"), Kind::Hidden},
+        {QLatin1String("script"), Kind::Hidden}, {QLatin1String("style"), Kind::Hidden},
+        {QLatin1String("template"), Kind::Hidden}, {QLatin1String("span"), Kind::InlineOther},
+        {QLatin1String("u"), Kind::InlineOther}, {QLatin1String("s"), Kind::InlineOther},
+        {QLatin1String("sub"), Kind::InlineOther}, {QLatin1String("sup"), Kind::InlineOther},
+        {QLatin1String("small"), Kind::InlineOther}, {QLatin1String("big"), Kind::InlineOther},
+        {QLatin1String("code"), Kind::InlineOther}, {QLatin1String("tt"), Kind::InlineOther},
+        {QLatin1String("strike"), Kind::InlineOther}, {QLatin1String("del"), Kind::InlineOther},
+        {QLatin1String("ins"), Kind::InlineOther}, {QLatin1String("mark"), Kind::InlineOther},
+        {QLatin1String("kbd"), Kind::InlineOther}, {QLatin1String("var"), Kind::InlineOther},
+        {QLatin1String("abbr"), Kind::InlineOther}, {QLatin1String("cite"), Kind::InlineOther},
+        {QLatin1String("q"), Kind::InlineOther}, {QLatin1String("nobr"), Kind::InlineOther},
+        {QLatin1String("wbr"), Kind::InlineOther},
+    };
+    for (const Tag& t : known)
+        if (t.name.size() == name.size() && name.compare(t.name, Qt::CaseInsensitive) == 0)
+            return t;
+    return {QLatin1String(), Kind::Other};
 }
 
 bool holdsBlocks(Kind kind)
@@ -149,12 +155,27 @@ public:
 
 private:
     struct Open {
-        QString name;
+        QLatin1String name;
         Kind kind;
-        QString openTag;
+        QString attributes; // as written, each after a blank
         bool emitted = false;
         bool container = false; // the plain block given to text outside any
     };
+
+    void writeOpen(const Open& e)
+    {
+        m_out += QLatin1Char('<');
+        m_out += e.name;
+        m_out += e.attributes;
+        m_out += QLatin1Char('>');
+    }
+
+    void writeClose(const Open& e)
+    {
+        m_out += QLatin1String("</");
+        m_out += e.name;
+        m_out += QLatin1Char('>');
+    }
 
     // --- Text -----------------------------------------------------------------------
 
@@ -242,7 +263,7 @@ private:
                 break;
             }
         }
-        Open div{QStringLiteral("div"), Kind::Block, QStringLiteral("<div>")};
+        Open div{QLatin1String("div"), Kind::Block, QString()};
         div.container = true;
         m_stack.insert(at, div);
     }
@@ -255,7 +276,7 @@ private:
         for (Open& e : m_stack) {
             if (e.emitted)
                 continue;
-            m_out += e.openTag;
+            writeOpen(e);
             e.emitted = true;
             if (holdsBlocks(e.kind)) {
                 ++m_breaks;
@@ -279,7 +300,7 @@ private:
         while (m_stack.size() > from) {
             const Open& e = m_stack.back();
             if (e.emitted)
-                m_out += QLatin1String("</") + e.name + QLatin1Char('>');
+                writeClose(e);
             block = block || holdsBlocks(e.kind);
             m_stack.pop_back();
         }
@@ -304,13 +325,13 @@ private:
             return;
         for (qsizetype i = m_stack.size() - 1; i >= block; --i)
             if (m_stack[i].emitted)
-                m_out += QLatin1String("</") + m_stack[i].name + QLatin1Char('>');
+                writeClose(m_stack[i]);
         for (qsizetype i = block; i < m_stack.size(); ++i)
             m_stack[i].emitted = false;
         newBlock();
     }
 
-    void open(const QString& name, Kind kind, const QString& openTag, bool anchor)
+    void open(QLatin1String name, Kind kind, const QString& attributes, bool anchor)
     {
         // Past the last block allowed, text runs on in the block it is in.
         if (holdsBlocks(kind) && m_breaks >= kMaxBreaks) {
@@ -331,7 +352,7 @@ private:
             m_pendingSpace = m_pendingSpace || holdsBlocks(kind);
             return;
         }
-        m_stack.append(Open{name, kind, openTag});
+        m_stack.append(Open{name, kind, attributes});
         // A named anchor is written at once, though empty: the page's links lead to it.
         if (anchor) {
             ++m_anchors;
@@ -339,7 +360,7 @@ private:
         }
     }
 
-    void close(const QString& name, Kind kind)
+    void close(QLatin1String name, Kind kind)
     {
         for (qsizetype i = m_stack.size() - 1; i >= 0; --i) {
             if (m_stack[i].name == name && !m_stack[i].container) {
@@ -397,8 +418,9 @@ private:
         qsizetype at = nameAt;
         while (at < n && isNameChar(m_in[at].unicode()))
             ++at;
-        const QString name = m_in.mid(nameAt, at - nameAt).toString().toLower();
-        const Kind kind = kindOf(name);
+        const Tag known = tagOf(m_in.mid(nameAt, at - nameAt));
+        const QLatin1String name = known.name;
+        const Kind kind = known.kind;
         if (closing) {
             const qsizetype end = m_in.indexOf(QLatin1Char('>'), at);
             if (end < 0)
@@ -462,7 +484,7 @@ private:
             if (selfClosing)
                 return after;
             // What it holds is dropped with it, up to its own end tag.
-            const QString end = QLatin1String("</") + name;
+            const QString end = QLatin1String("</") + QString(name);
             for (qsizetype from = after;;) {
                 const qsizetype close = m_in.indexOf(end, from, Qt::CaseInsensitive);
                 if (close < 0)
@@ -488,22 +510,22 @@ private:
         case Kind::Block:
         case Kind::List:
         case Kind::Item:
-            open(name, kind, QLatin1Char('<') + name + QLatin1Char('>'), false);
+            open(name, kind, QString(), false);
             break;
         case Kind::Inline: {
-            QString openTag = QLatin1Char('<') + name;
+            QString attributes;
             bool anchor = false;
             if (name == QLatin1String("a")) {
                 if (!href.isEmpty() && (href.startsWith(u'#') || net::isWebAddress(href.toString())))
-                    openTag += QLatin1String(" href=") + quoted(href);
+                    attributes += QLatin1String(" href=") + quoted(href);
                 if (!anchorName.isNull() && m_anchors < kMaxAnchors) {
-                    openTag += QLatin1String(" name=") + quoted(anchorName);
+                    attributes += QLatin1String(" name=") + quoted(anchorName);
                     anchor = true;
                 }
             } else if (name == QLatin1String("font") && plainFontName(face)) {
-                openTag += QLatin1String(" face=") + quoted(face);
+                attributes += QLatin1String(" face=") + quoted(face);
             }
-            open(name, kind, openTag + QLatin1Char('>'), anchor);
+            open(name, kind, attributes, anchor);
             break;
         }
         }

@@ -13,7 +13,7 @@ constexpr int kMaxWordChars = 64;
 // A block (paragraph, heading, list item) is carried on in a new one after this many
 // characters; past this many blocks and line breaks, further ones are left out.
 constexpr int kMaxBlockChars = 4000;
-constexpr int kMaxBreaks = 20000;
+constexpr int kMaxBreaks = 10000;
 // Named anchors kept (a page has one per section).
 constexpr int kMaxAnchors = 2000;
 

@@ -2,6 +2,7 @@
 
 #include "app/modQuorlan.h"
 #include "app/modUsefulFunctions.h"
+#include "languages/HelpMarkup.h"
 #include "languages/modLanguages.h"
 #include "net/HttpGet.h"
 #include "net/WebAddress.h"
@@ -101,6 +102,16 @@ bool proxyRefused(const net::HttpReply& reply, bool throughProxy)
     return reply.connectCode == 0 && refusal(reply.status) && (reply.proxyAuthenticate || !reply.via);
 }
 
+// The log shows the start of a reply only, every long run breakable, so that no reply
+// makes the log area slow to lay out.
+QString loggedReply(const QString& text)
+{
+    constexpr qsizetype kLoggedChars = 16 * 1024;
+    if (text.size() <= kLoggedChars)
+        return helpMarkup::withWordBreaks(text);
+    return helpMarkup::withWordBreaks(text.left(kLoggedChars)) + QStringLiteral("\n\u2026");
+}
+
 Outcome fetchLevel(QString address, const Level& level, int redirects)
 {
     if (!level.picture)
@@ -161,9 +172,11 @@ Outcome fetchLevel(QString address, const Level& level, int redirects)
                 out.picture = decodePicture(reply.body);
         }
     }
-    outputToTextarea(QString(), level.log);
-    outputToTextarea(QString(), level.log);
-    outputToTextarea(logged, level.log);
+    if (level.log) {
+        outputToTextarea(QString(), level.log);
+        outputToTextarea(QString(), level.log);
+        outputToTextarea(loggedReply(logged), level.log);
+    }
     return out;
 }
 

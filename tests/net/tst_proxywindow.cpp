@@ -338,6 +338,10 @@ private slots:
             longest = std::max(longest, run);
         }
         QVERIFY(longest <= helpMarkup::kMaxWordChars);
+        // The log ends with the same start of the reply.
+        const QString log = w->ta1->toPlainText();
+        QVERIFY(log.endsWith("\n\u2026\n"));
+        QVERIFY(log.size() < frmProxy::kShownBodyBytes * 11 / 10 + 1024);
         w->close();
     }
 
