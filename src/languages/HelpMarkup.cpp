@@ -183,6 +183,11 @@ private:
     {
         for (qsizetype i = 0; i < t.size(); ++i) {
             const char16_t c = t[i].unicode();
+            // The view would start a block or a line at each separator: they count as blanks.
+            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+                space(u' ');
+                continue;
+            }
             if (isSpace(c)) {
                 space(c);
                 continue;

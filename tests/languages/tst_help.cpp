@@ -317,6 +317,9 @@ private slots:
         QTest::newRow("2 MiB of <br>") << "a" + filled("<br>") + "end" << "end" << "<br>";
         QTest::newRow("2 MiB of <li>x") << filled("<li>x") << "x" << "<li>";
         QTest::newRow("2 MiB of <p>x</p>") << filled("<p>x</p>") << "x" << "<p>";
+        // Three bytes each in the file.
+        QTest::newRow("1.9 MiB of paragraph separators")
+            << (QString("x") + QChar(QChar::ParagraphSeparator)).repeated(480000) << "x x" << "xx";
         QTest::newRow("2 MiB of words in one paragraph") << "<p>" + filled("ab ") << "ab ab" << "<p>";
         QString sections;
         for (int i = 0; i < kMaxHelpSections; ++i)
