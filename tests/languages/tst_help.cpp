@@ -228,6 +228,35 @@ private slots:
         QVERIFY(QFile::exists(helpFile()));
     }
 
+    // A help file with more lines or bytes than a download may have is not read: the
+    // English help stands in for it.
+    void helpFileOutOfBoundsIsNotRead_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("padding");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("100,000 lines") << 100000 << 0 << true;
+        QTest::newRow("100,001 lines") << 100001 << 0 << false;
+        QTest::newRow("over 8 MiB") << 20 << 8 * 1024 * 1024 << false;
+    }
+    void helpFileOutOfBoundsIsNotRead()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, padding);
+        QFETCH(bool, read);
+        ScopedTestServices s;
+        QDir().mkpath(kit::programFolder(*s));
+        QString file = kit::file("2", helpGroup("de", kGerman, {"<APP_HELP_HTML>Hilfe<h1>Eins</h1>" + QString(padding, 'p')}));
+        file.replace("</TRANSLATION_ITEMS>", QString("\n").repeated(lines - 1 - int(languageFile::lineCount(file.toUtf8().trimmed())))
+                                                 + "</APP_HELP_HTML>\n</TRANSLATION_ITEMS>");
+        QCOMPARE(languageFile::lineCount(file.toUtf8().trimmed()), qsizetype(lines));
+        QVERIFY(kit::writeFile(helpFile(), file.toUtf8()));
+        helpVersion = "1";
+        LoadHelp(kGerman);
+        QCOMPARE(helpPage() == kResourcePage, !read);
+        QCOMPARE(helpVersion, read ? QString("2") : QString("1"));
+    }
+
     // English help comes from the resources folder only: a HelpEN.xml in the working folder
     // is never read.
     void loadHelpLocal_data()
