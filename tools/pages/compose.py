@@ -12,6 +12,7 @@ from scipy import ndimage
 
 import drawn
 import lineart
+import trace
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "patterns"))
@@ -28,38 +29,53 @@ _DISK5 = np.array([[0, 1, 1, 1, 0], [1, 1, 1, 1, 1], [1, 1, 1, 1, 1], [1, 1, 1, 
 
 
 def _crop(black):
+    """The drawing's box: (cropped mask, top, left)."""
     ys, xs = np.nonzero(black)
     if len(xs) == 0:
         raise ValueError("drawing rendered empty")
-    return black[ys.min():ys.max() + 1, xs.min():xs.max() + 1]
+    return black[ys.min():ys.max() + 1, xs.min():xs.max() + 1], ys.min(), xs.min()
 
 
-def _render(src, size):
-    """Grey raster of one drawing in a size x size box (clip art: longer side)."""
+def _render(src, size, drop=()):
+    """(grey raster of one drawing in a size x size box (clip art: longer side), its shapes):
+    the shapes are lists of (y, x) points, one point inside each closed shape as the source
+    draws it, grouped by the area of the line art that holds them."""
     kind, _, name = src.partition(":")
     if kind in ("emoji", "noto", "openmoji"):
-        return lineart.render_emoji(name, size, SUBJECT_LINE, kind)
-    if kind == "fluenthc":
-        return lineart.render_mono(name, size, SUBJECT_LINE, kind)
-    if kind == "clip":
-        return lineart.render_clipart(os.path.join(CLIPART_ROOT, name), size, SUBJECT_LINE)
-    if kind == "drawn":
-        return drawn.render(name, size, SUBJECT_LINE, _render)
-    raise ValueError("unknown drawing source " + src)
+        grey = lineart.render_emoji(name, size, SUBJECT_LINE, kind)
+        every = lineart.render_emoji(name, size, SUBJECT_LINE, kind, details=False) < 170
+        points = trace.shapes_of(every)
+    elif kind == "fluenthc":
+        grey = lineart.render_mono(name, size, SUBJECT_LINE, kind)
+        points = trace.shapes_of(lineart.mono_ink(name, size, kind)[0])
+    elif kind == "clip":
+        black, points = trace.render_clipart(os.path.join(CLIPART_ROOT, name), size,
+                                             SUBJECT_LINE, drop)
+        grey = np.where(black, 0, 255).astype(np.uint8)
+    elif kind == "drawn":
+        grey = drawn.render(name, size, SUBJECT_LINE, lambda s, z: _render(s, z)[0])
+        points = []
+    else:
+        raise ValueError("unknown drawing source " + src)
+    # and the shapes the redrawing closes that the source leaves open (a High Contrast
+    # drawing's gaps), so the page keeps those too
+    points = points + trace.shapes_of(grey < 170, points)
+    return grey, trace.group(points, grey < 170)
 
 
-def render_subject(src, height, max_width):
-    """Black mask of one drawing, height pixels tall unless that would make it wider than
-    max_width. Lines stay SUBJECT_LINE wide whatever the scale."""
+def render_subject(src, height, max_width, drop=()):
+    """(black mask of one drawing, its shapes), height pixels tall unless that would make it
+    wider than max_width. Lines stay SUBJECT_LINE wide whatever the scale."""
     size = int(height * 1.1)
     for _ in range(4):
-        black = _crop(_render(src, size) < 170)
+        grey, shapes = _render(src, size, drop)
+        black, top, left = _crop(grey < 170)
         h, w = black.shape
         scale = min(height / h, max_width / w)
         if abs(scale - 1) < 0.02:
             break
         size = max(16, int(round(size * scale)))
-    return black
+    return black, [[(y - top, x - left) for y, x in g] for g in shapes]
 
 
 class Page:
@@ -68,23 +84,29 @@ class Page:
         self.taken = np.zeros((PAGE_H, PAGE_W), bool)
         self.rng = random.Random(seed)
 
-    def place(self, black, cx, cy, flip=False):
+    def place(self, black, cx, cy, flip=False, shapes=()):
+        """Puts a drawing centred at (cx, cy); returns its shapes' points on the page as
+        (x, y), one list a shape."""
+        h, w = black.shape
         if flip:
             black = black[:, ::-1]
+            shapes = [[(y, w - 1 - x) for y, x in g] for g in shapes]
         sil = pagekit.silhouette(black)
-        h, w = black.shape
         x0, y0 = int(round(cx - w / 2)), int(round(cy - h / 2))
+        points = [[(x0 + x, y0 + y) for y, x in g if 0 <= x0 + x < PAGE_W and 0 <= y0 + y < PAGE_H]
+                  for g in shapes]
         # Clip to the page.
         sx0, sy0 = max(0, -x0), max(0, -y0)
         sx1, sy1 = min(w, PAGE_W - x0), min(h, PAGE_H - y0)
         if sx1 <= sx0 or sy1 <= sy0:
-            return
+            return []
         b = black[sy0:sy1, sx0:sx1]
         s = sil[sy0:sy1, sx0:sx1]
         view = (slice(y0 + sy0, y0 + sy1), slice(x0 + sx0, x0 + sx1))
         region = self.black[view]
         region[s] = b[s]
         self.taken[view] |= s
+        return points
 
 
 SS = 2  # scenery is drawn at twice the size and cut back, for round curves
@@ -178,18 +200,22 @@ class Scene:
 
 
 def draw_stem(page, x, top, bottom):
-    """A flower head's stem down to the ground, with a leaf on each side."""
+    """A flower head's stem down to the ground, with a leaf on each side; returns a point
+    inside the stem and each leaf, (x, y)."""
     scene = Scene(page)
     half = 14
     stem = [(x - half, top), (x + half, top), (x + half, bottom), (x - half, bottom)]
     scene.add([_closed(stem)], stem)
     length = bottom - top
+    points = [(x, (top + bottom) / 2)]
     for side, at in ((-1, 0.45), (1, 0.7)):
         y = top + at * length
         angle = -math.pi / 2 - side * 1.0 if side < 0 else -math.pi / 2 + 1.0
         leaf = pagekit.pointed_petal(x + side * half, y, angle if side > 0 else math.pi + 0.55,
                                      0, min(150, 0.55 * length), 62)
         scene.add([_closed(leaf)], leaf)
+        points.append(pagekit.centroid(leaf))
+    return [[(int(round(px)), int(round(py)))] for px, py in points]
 
 
 SUN_SPOTS = [(130, 130), (1070, 130), (150, 150), (1050, 150)]
@@ -432,25 +458,55 @@ def open_solids(black):
 def make_page(layout, seed):
     """layout: {"subject": src, "h": height as a share of the page, "x": centre,
     "y": centre (default: standing on the ground when there is one), "flip": mirror,
-    "scene": "ground+sun+cloud*2"}"""
+    "scene": "ground+sun+cloud*2", "stem": a stem this long under the subject, "drop": ids
+    of clip-art parts to leave out}. Returns (black, regions, points): points (x, y) lie
+    inside the subject's closed shapes, each where the finished page is paper."""
     page = Page(seed)
     scene = layout.get("scene", "")
     height = layout.get("h", 0.66) * PAGE_H
-    black = render_subject(layout["subject"], height, layout.get("w", 1080))
+    black, shapes = render_subject(layout["subject"], height, layout.get("w", 1080),
+                                   tuple(layout.get("drop", ())))
     h, w = black.shape
     grounded = any(p.split("*")[0] in ("ground", "hill", "water") for p in scene.split("+"))
     stem = layout.get("stem", 0)
     cx = layout.get("x", PAGE_W / 2)
     cy = layout.get("y", GROUND_Y + 12 - stem - h / 2 if grounded else PAGE_H / 2)
-    page.place(black, cx, cy, layout.get("flip", False))
+    points = page.place(black, cx, cy, layout.get("flip", False), shapes)
     if stem:
-        draw_stem(page, cx, cy + h / 2 - 30, GROUND_Y + 10)
+        points += draw_stem(page, cx, cy + h / 2 - 30, GROUND_Y + 10)
     scenery(page, scene)
     black, _ = clean(page.black)
     black, _ = clean(open_solids(black))
     # thinning leaves the regions beside a band larger; pockets it leaves are filled again
     black, regions = clean(thin_solids(black))
-    return black, regions
+    # a shape the cleaning filled (an eye's white round a pupil) is no longer one to colour
+    paper = ndimage.distance_transform_edt(~black)
+    shapes = [[(x, y) for x, y in g if paper[y, x] >= POINT_CLEAR] for g in points]
+    return black, regions, sorted(sorted(g) for g in shapes if g)
+
+
+# A recorded point keeps this far from every line, so it lies in its shape at any fit.
+POINT_CLEAR = 4.5
+
+
+def leaks(grey, shapes, size=(797, 598)):
+    """What fills wrongly at the given fit, the page as the program shows it: points whose
+    shape fills with the background (a region reaching the frame) or with another shape."""
+    small = np.asarray(Image.fromarray(grey).resize(size, Image.BILINEAR))
+    open_ = small >= 134
+    open_[0, :] = open_[-1, :] = open_[:, 0] = open_[:, -1] = False
+    labels, _ = ndimage.label(open_)
+    frame = set(np.unique(np.concatenate([labels[1], labels[-2], labels[:, 1], labels[:, -2]])).tolist())
+    frame.discard(0)
+    owner = {}
+    out = []
+    for n, g in enumerate(shapes):
+        for x, y in g:
+            r = labels[int(y * size[1] / PAGE_H), int(x * size[0] / PAGE_W)]
+            if r == 0 or r in frame or owner.get(r, n) != n:
+                out.append((x, y))
+            owner.setdefault(r, n)
+    return out
 
 
 # Soft crayon colours for the covers: no strong red, which on a face looks like a fever.

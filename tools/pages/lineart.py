@@ -1,11 +1,10 @@
-"""Turns vector drawings into line art: every filled shape white with a black outline, text,
-hairlines and translucent parts dropped, rendered with rsvg-convert and cut to black/white."""
+"""Turns emoji into line art: every filled shape white with a black outline, text, hairlines
+and translucent parts dropped, rendered with rsvg-convert and cut to black/white."""
 import json
 import os
 import re
 import subprocess
 import tempfile
-import xml.etree.ElementTree as ET
 
 import numpy as np
 from PIL import Image
@@ -43,17 +42,25 @@ def _view_box(box):
     return "%g %g %g %g" % (-pad, -pad, box + 2 * pad, box + 2 * pad)
 
 
-def rasterise(svg_text, width, height):
-    """Renders SVG text at the given pixel box on white; returns a grey numpy array."""
+def render_svg(svg_text, width, height, background="white"):
+    """The SVG rendered into the given pixel box by rsvg-convert, as a PIL image: on the
+    background, or see-through where nothing is drawn when background is None."""
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "in.svg")
         dst = os.path.join(tmp, "out.png")
         with open(src, "w", encoding="utf-8") as f:
             f.write(svg_text)
-        subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-a",
-                        "-b", "white", "-o", dst, src], check=True)
-        img = Image.open(dst).convert("L")
-        return np.array(img)
+        paper = ["-b", background] if background else []
+        subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-a"] + paper
+                       + ["-o", dst, src], check=True)
+        img = Image.open(dst)
+        img.load()
+        return img
+
+
+def rasterise(svg_text, width, height):
+    """Renders SVG text at the given pixel box on white; returns a grey numpy array."""
+    return np.array(render_svg(svg_text, width, height).convert("L"))
 
 
 _FILL_ATTR = re.compile(r'fill="(?!none)[^"]*"')
@@ -196,141 +203,24 @@ def _openmoji_body(body, units):
     return "".join(out)
 
 
-def render_emoji(name, size, line_px=6.0, kind="emoji"):
+def render_emoji(name, size, line_px=6.0, kind="emoji", details=True):
     """Grey raster of the emoji outlined with lines of about line_px pixels; small face
-    details are drawn as solid marks and pupils rather than outlined."""
+    details are drawn as solid marks and pupils rather than outlined (unless details is
+    False: then every shape is outlined as drawn)."""
     icons, box = emoji_icons(kind)
     units = line_px * box * 34.0 / 32.0 / size
     body = icons[name]["body"]
     if kind == "openmoji":
         body = _openmoji_body(body, units)
-    body, ink = _face_details(_opaque_shapes(body), size, box)
+    body = _opaque_shapes(body)
+    ink = np.zeros((size, size), bool)
+    if details:
+        body, ink = _face_details(body, size, box)
     grey = rasterise(emoji_svg(name, units, body, kind), size, size)
     # rsvg may round one side a pixel differently from the detail renders
     h, w = min(grey.shape[0], size), min(grey.shape[1], size)
     grey[:h, :w][ink[:h, :w]] = 0
     return grey
-
-
-SVG_NS = "http://www.w3.org/2000/svg"
-_SHAPES = {"path", "rect", "circle", "ellipse", "polygon", "polyline", "line"}
-_DROP = {"text", "flowRoot", "metadata", "title", "desc", "image", "script", "style"}
-
-
-def _local(tag):
-    return tag.rsplit("}", 1)[-1] if isinstance(tag, str) else ""
-
-
-def _style(el):
-    props = {}
-    for part in el.get("style", "").split(";"):
-        if ":" in part:
-            k, v = part.split(":", 1)
-            props[k.strip()] = v.strip()
-    for k in ("fill", "stroke", "opacity", "fill-opacity", "stroke-opacity", "stroke-width",
-              "display", "visibility", "filter", "mask"):
-        if el.get(k) is not None and k not in props:
-            props[k] = el.get(k)
-    return props
-
-
-def _num(text, default):
-    try:
-        return float(re.match(r"[-+0-9.eE]+", text).group(0))
-    except Exception:
-        return default
-
-
-_UNITS = {"px": 1.0, "pt": 96 / 72, "pc": 16.0, "mm": 96 / 25.4, "cm": 96 / 2.54, "in": 96.0}
-
-
-def _length(text, default):
-    """A root width or height in user units (CSS pixels at 96 per inch)."""
-    m = re.match(r"\s*([-+0-9.eE]+)\s*([a-z%]*)", text or "")
-    if not m:
-        return default
-    return float(m.group(1)) * _UNITS.get(m.group(2), 1.0)
-
-
-def _viewbox_size(root):
-    vb = root.get("viewBox")
-    if vb:
-        parts = [float(x) for x in re.split(r"[\s,]+", vb.strip())]
-        if len(parts) == 4 and parts[2] > 0 and parts[3] > 0:
-            return parts[2], parts[3]
-    return _length(root.get("width"), 100.0), _length(root.get("height"), 100.0)
-
-
-def clipart_svg(path, line_px, hairline=0.004):
-    """The drawing as outline art; the stroke width is in output pixels."""
-    ET.register_namespace("", SVG_NS)
-    tree = ET.parse(path)
-    root = tree.getroot()
-    w, h = _viewbox_size(root)
-    diag = (w * w + h * h) ** 0.5
-    # Parts drawn past the edge of the declared box would be cut off: widen it, the margin
-    # is cropped away after rendering.
-    vb = root.get("viewBox")
-    x0, y0 = 0.0, 0.0
-    if vb:
-        parts = [float(v) for v in re.split(r"[\s,]+", vb.strip())]
-        if len(parts) == 4:
-            x0, y0 = parts[0], parts[1]
-    m = 0.15
-    root.set("viewBox", "%g %g %g %g" % (x0 - m * w, y0 - m * h, w * (1 + 2 * m), h * (1 + 2 * m)))
-    root.set("width", "%g" % (w * (1 + 2 * m)))
-    root.set("height", "%g" % (h * (1 + 2 * m)))
-    root.set("preserveAspectRatio", "xMidYMid meet")
-
-    def walk(el, fill, opacity):
-        for child in list(el):
-            name = _local(child.tag)
-            if name in _DROP or name in ("clipPath", "mask", "pattern", "filter",
-                                          "linearGradient", "radialGradient"):
-                if name in _DROP:
-                    el.remove(child)
-                continue
-            st = _style(child)
-            if st.get("display") == "none" or st.get("visibility") == "hidden":
-                el.remove(child)
-                continue
-            op = opacity * _num(st.get("opacity", "1"), 1.0)
-            if "filter" in st or op < 0.6:
-                el.remove(child)
-                continue
-            f = st.get("fill", fill)
-            if name in _SHAPES:
-                fop = op * _num(st.get("fill-opacity", "1"), 1.0)
-                stroke = st.get("stroke", "none")
-                sw = _num(st.get("stroke-width", "1"), 1.0)
-                filled = f != "none" and fop >= 0.6
-                stroked = (stroke != "none" and _num(st.get("stroke-opacity", "1"), 1.0) >= 0.6
-                           and sw >= hairline * diag)
-                if not filled and not stroked:
-                    el.remove(child)
-                    continue
-                for k in list(child.attrib):
-                    if k in ("style", "fill", "stroke", "stroke-width", "opacity", "fill-opacity",
-                             "stroke-opacity", "filter", "mask", "class") or k.endswith("}style"):
-                        del child.attrib[k]
-                child.set("style", "fill:%s;stroke:#000;stroke-width:%.2f;stroke-linejoin:round;"
-                          "stroke-linecap:round;vector-effect:non-scaling-stroke"
-                          % ("#fff" if filled else "none", line_px))
-            else:
-                for k in ("mask", "filter"):
-                    child.attrib.pop(k, None)
-                walk(child, f, op)
-
-    walk(root, "#000", 1.0)
-    return ET.tostring(root, encoding="unicode"), w / h
-
-
-def render_clipart(path, size, line_px=6.0):
-    """Grey raster fitting in size x size, lines about line_px wide."""
-    svg, aspect = clipart_svg(path, line_px)
-    if aspect >= 1:
-        return rasterise(svg, size, max(1, round(size / aspect)))
-    return rasterise(svg, max(1, round(size * aspect)), size)
 
 
 def _disk_dilate(mask, radius):
@@ -339,12 +229,8 @@ def _disk_dilate(mask, radius):
     return ndimage.distance_transform_edt(~mask) <= radius
 
 
-def render_mono(name, size, line_px=5.0, kind="fluenthc"):
-    """A black-on-white emoji (Fluent High Contrast, Emojione Monotone) redrawn to one line
-    weight: solid areas are hollowed to their outline (small ones become pupil dots), the ink
-    is thinned to its centre lines and those are drawn again line_px wide."""
-    from scipy import ndimage
-    from skimage.morphology import skeletonize
+def mono_ink(name, size, kind="fluenthc"):
+    """The ink of a black-on-white emoji as drawn, in a size x size box; (ink, solid_units)."""
     icons, box = emoji_icons(kind)
     body = icons[name]["body"].replace("currentColor", "#000")
     solid_units = 0.95
@@ -355,7 +241,17 @@ def render_mono(name, size, line_px=5.0, kind="fluenthc"):
         solid_units = 1.6
     svg = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="%s">' % _view_box(box)
            + '<g fill="#000">' + body + "</g></svg>")
-    ink = rasterise(svg, size, size) < 128
+    return rasterise(svg, size, size) < 128, solid_units
+
+
+def render_mono(name, size, line_px=5.0, kind="fluenthc"):
+    """A black-on-white emoji (Fluent High Contrast, Emojione Monotone) redrawn to one line
+    weight: solid areas are hollowed to their outline (small ones become pupil dots), the ink
+    is thinned to its centre lines and those are drawn again line_px wide."""
+    from scipy import ndimage
+    from skimage.morphology import skeletonize
+    _, box = emoji_icons(kind)
+    ink, solid_units = mono_ink(name, size, kind)
     unit = size / (box * 34.0 / 32.0)
     depth = ndimage.distance_transform_edt(ink)
     solid_core = depth > solid_units * unit

@@ -7,11 +7,13 @@ Pages are drawn from the manifest assets/books/books.json into build/pages/<Book
 the pattern books come from tools/patterns/make_patterns.py when it is there. Each book gets a
 small coloured cover made from its first page and is written by the bookmaker tool."""
 import argparse
+import hashlib
 import json
 import os
 import shutil
 import subprocess
 import sys
+from concurrent.futures import ProcessPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -21,8 +23,12 @@ import numpy as np  # noqa: E402
 from PIL import Image  # noqa: E402
 
 import compose  # noqa: E402
+import credits  # noqa: E402
 import drawn  # noqa: E402
 import lineart  # noqa: E402
+
+# Pages are drawn side by side; each has its own seed, so the result is the same.
+WORKERS = 4
 
 PATTERN_BOOKS = [("CBGroovy", "Groovy"), ("CBScribbles", "Scribbles"),
                  ("CBStainedglass", "Stained Glass"), ("CBSymmetry", "Symmetry")]
@@ -53,30 +59,78 @@ def sources(layout):
     return [src]
 
 
-def check_no_repeats(book):
-    """A drawing appears at most once in a book."""
+def design(src):
+    """What a child sees as one picture: an emoji whichever set draws it, one clip-art file,
+    one drawing of the generator."""
+    kind, _, name = src.partition(":")
+    return name if kind in lineart.ICON_SETS else src
+
+
+def check_no_repeats(books):
+    """A design gives at most one page in all the books."""
     seen = {}
-    for i, layout in enumerate(book["pages"], 1):
-        for src in sources(layout):
-            if src in seen:
-                sys.exit("%s: %s on page %d and again on page %d"
-                         % (book["item"], src, seen[src], i))
-            seen[src] = i
+    for book in books:
+        for i, layout in enumerate(book["pages"], 1):
+            for src in sources(layout):
+                where = "%s page %d" % (book["item"], i)
+                if design(src) in seen:
+                    sys.exit("%s: %s is on %s already" % (where, src, seen[design(src)]))
+                seen[design(src)] = where
 
 
-def drawn_book(book, outdir):
-    check_no_repeats(book)
+def _page(job):
+    item, i, layout = job
+    return compose.make_page(layout, seed=item + str(i))
+
+
+def drawn_book(book, outdir, record):
+    """Draws a book's pages; record gets a line per page: the page's SHA-1 and the points
+    inside its subject's shapes. Returns (folder, files, pages that leak)."""
     folder = os.path.join(outdir, book["name"])
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    files = []
-    for i, layout in enumerate(book["pages"], 1):
-        black, regions = compose.make_page(layout, seed=book["item"] + str(i))
+    files, leaking = [], []
+    jobs = [(book["item"], i, layout) for i, layout in enumerate(book["pages"], 1)]
+    with ProcessPoolExecutor(WORKERS) as pool:
+        pages = list(pool.map(_page, jobs))
+    for i, (black, regions, points) in enumerate(pages, 1):
         path = os.path.join(folder, "%02d.png" % i)
         compose.save_page(black, path)
         files.append(path)
-        print("  %s %02d: %d regions" % (book["name"], i, regions))
-    return folder, files
+        with open(path, "rb") as f:
+            digest = hashlib.sha1(f.read()).hexdigest()
+        record.append("%s %d %s %s" % (book["item"], i, digest, " ".join(
+            "+".join("%d,%d" % p for p in shape) for shape in points)))
+        bad = compose.leaks(np.array(Image.open(path).convert("L")), points)
+        if bad:
+            leaking.append("%s page %d: %s" % (book["name"], i, " ".join("%d,%d" % p for p in bad)))
+        print("  %s %02d: %d regions, %d shapes%s" % (book["name"], i, regions, len(points),
+                                                      ", LEAKS" if bad else ""))
+    return folder, files, leaking
+
+
+SHAPES = os.path.join(ROOT, "assets", "books", "shapes.txt")
+SHAPES_HEAD = [
+    "# Points inside the closed shapes of each drawn page's subject, as its source draws them.",
+    "# Written by tools/pages/make_books.py; do not edit by hand. One line a page: the book,",
+    "# the page number, the SHA-1 of the page picture, then the shapes: x,y on the 1200x900",
+    "# page inside each, joined by + where the drawing makes several shapes of its source one.",
+    "# A point that fills with the background or with another shape is a leak.",
+]
+
+
+def write_shapes(manifest, record):
+    """Rewrites the shape record: the books just drawn replace their old lines."""
+    fresh = {line.split()[0] for line in record}
+    lines = []
+    if os.path.exists(SHAPES):
+        with open(SHAPES, encoding="utf-8") as f:
+            lines = [l.rstrip("\n") for l in f if l.strip() and not l.startswith("#")]
+    lines = [l for l in lines if l.split()[0] not in fresh] + record
+    order = {b["item"]: n for n, b in enumerate(manifest["books"])}
+    lines.sort(key=lambda l: (order.get(l.split()[0], len(order)), int(l.split()[1])))
+    with open(SHAPES, "w", encoding="utf-8") as f:
+        f.write("\n".join(SHAPES_HEAD + lines) + "\n")
 
 
 def pattern_book(name, outdir):
@@ -84,24 +138,6 @@ def pattern_book(name, outdir):
     files = sorted(os.path.join(folder, f) for f in os.listdir(folder) if f.endswith(".png")
                    and f[:-4].isdigit())
     return folder, files
-
-
-def clipart_credit(path):
-    """Title and creator recorded in the drawing's own metadata, when there are any."""
-    import re
-    try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            text = f.read()
-    except OSError:
-        return ""
-    title = re.search(r"<dc:title>([^<]+)</dc:title>", text)
-    creator = re.search(r"<dc:creator>\s*<cc:Agent>\s*<dc:title>([^<]+)</dc:title>", text)
-    parts = []
-    if title and title.group(1).strip():
-        parts.append('"%s"' % title.group(1).strip())
-    if creator and creator.group(1).strip():
-        parts.append("by " + creator.group(1).strip())
-    return " ".join(parts)
 
 
 SET_NOTES = {
@@ -122,29 +158,33 @@ def write_provenance(manifest):
         "  /usr/share/openclipart/svg/), dedicated to the public domain by their authors",
         "  (Creative Commons Public Domain Dedication; see /usr/share/doc/openclipart-svg/copyright).",
         "- `emoji:` drawings are from Fluent Emoji Flat by Microsoft Corporation, MIT licence, taken",
-        "  from the npm package @iconify-json/fluent-emoji-flat; the notice is",
-        "  Resources/licenses/fluent-emoji-flat-MIT.txt.",
+        "  from the npm package @iconify-json/fluent-emoji-flat 1.2.6.",
         "- `fluenthc:` drawings are from Fluent Emoji High Contrast by Microsoft Corporation, MIT",
-        "  licence, taken from the npm package @iconify-json/fluent-emoji-high-contrast 1.2.6; the",
-        "  notice is Resources/licenses/fluent-emoji-high-contrast-MIT.txt.",
+        "  licence, taken from the npm package @iconify-json/fluent-emoji-high-contrast 1.2.6.",
         "- `noto:` drawings are from Noto Emoji by Google Inc., Apache License 2.0, taken from the",
-        "  npm package @iconify-json/noto 1.2.9; the licence ships as",
-        "  Resources/licenses/noto-emoji-Apache-2.0.txt.",
+        "  npm package @iconify-json/noto 1.2.9.",
         "- `openmoji:` drawings are from OpenMoji (openmoji.org), Creative Commons",
-        "  Attribution-ShareAlike 4.0, taken from the npm package @iconify-json/openmoji 1.2.29. The",
-        "  pages made from them are shared under the same licence, whose text ships as",
-        "  Resources/licenses/openmoji-CC-BY-SA-4.0.txt.",
-        "- `drawn:` subjects are drawn by tools/pages/drawn.py: butterflies wholly, angels as a",
-        "  figure from one of the sets above (named on the next line) given wings and a halo.",
+        "  Attribution-ShareAlike 4.0, taken from the npm package @iconify-json/openmoji 1.2.29;",
+        "  each design's designer is named in the credits. The pages made from them are shared",
+        "  under the same licence.",
+        "- `drawn:` subjects are drawn by tools/pages/drawn.py: butterflies and dragons wholly,",
+        "  angels as a figure from one of the sets above (named on the next line) given wings",
+        "  and a halo.",
         "",
-        "Emoji and clip art were redrawn to one line weight (5 px on the 1200x900 page): each",
-        "filled shape white with a black outline, or, for the black High Contrast drawings, the",
-        "ink thinned to its centre lines and drawn again; text, hairlines, filters and translucent",
-        "shading were dropped; small dark face details became solid marks or pupil dots and big",
-        "solid areas were hollowed; the result was cut to black and white and its line edges were",
-        "then smoothed with greys. Ground, hills, water, sun, moon, clouds, stars, hearts and",
-        "planets are drawn by the pipeline itself. The pattern books (Groovy, Scribbles, Stained",
-        "Glass, Symmetry) are generated by tools/patterns/ and use no source drawing.",
+        "The credits that ship with the program, page by page, and the licence texts are in",
+        "Resources/licenses/ (CREDITS.txt, written by tools/pages/credits.py).",
+        "",
+        "Emoji were redrawn to one line weight (5 px on the 1200x900 page): each filled shape",
+        "white with a black outline, or, for the black High Contrast drawings, the ink thinned to",
+        "its centre lines and drawn again; small dark face details became solid marks or pupil",
+        "dots. Clip art was traced: each area of one colour became a shape closed by a line,",
+        "dark ink was thinned to one line, small dark blobs became pupils, big ones were hollowed",
+        "and parts floating free of the drawing were left out. Text, hairlines, filters and",
+        "see-through shading were dropped everywhere; the result was cut to black and white and",
+        "its line edges were then smoothed with greys. Ground, hills, water, sun, moon, clouds,",
+        "stars, hearts, planets and flower stems are drawn by the pipeline itself. The pattern",
+        "books (Groovy, Scribbles, Stained Glass, Symmetry) are generated by tools/patterns/ and",
+        "use no source drawing.",
         "",
     ]
     for book in manifest["books"]:
@@ -154,7 +194,7 @@ def write_provenance(manifest):
             for src in sources(layout):
                 kind, _, name = src.partition(":")
                 if kind == "clip":
-                    credit = clipart_credit(os.path.join(compose.CLIPART_ROOT, name))
+                    credit = credits.clipart_credit(os.path.join(compose.CLIPART_ROOT, name))
                     lines.append("- page %d: openclipart `%s`%s, public domain"
                                  % (i, name, (" " + credit) if credit else ""))
                 elif kind == "drawn":
@@ -177,30 +217,23 @@ def main():
 
     with open(os.path.join(ROOT, "assets", "books", "books.json"), encoding="utf-8") as f:
         manifest = json.load(f)
+    check_no_repeats(manifest["books"])
     write_provenance(manifest)
-    # The Apache licence asks for its text to travel with the Noto drawings.
-    licences = os.path.join(ROOT, "Resources", "licenses")
-    shutil.copyfile("/usr/share/common-licenses/Apache-2.0",
-                    os.path.join(licences, "noto-emoji-Apache-2.0.txt"))
-    # OpenMoji's licence asks for its text beside pages made from it; Fluent High Contrast
-    # comes from the same MIT-licensed project as Fluent Flat.
-    shutil.copyfile(os.path.join(lineart.NPM, "openmoji", "LICENSE.txt"),
-                    os.path.join(licences, "openmoji-CC-BY-SA-4.0.txt"))
-    with open(os.path.join(licences, "fluent-emoji-flat-MIT.txt"), encoding="utf-8") as f:
-        mit = f.read()
-    with open(os.path.join(licences, "fluent-emoji-high-contrast-MIT.txt"), "w", encoding="utf-8") as f:
-        f.write("The colouring pages that assets/books/PROVENANCE.md marks as Fluent Emoji High\n"
-                "Contrast are made from its drawings (npm package\n"
-                "@iconify-json/fluent-emoji-high-contrast 1.2.6), used under this licence:\n\n"
-                + mit[mit.index("MIT License"):])
+    credits.write_notices(manifest, sources, lineart.NPM)
+    credits.write_credits(manifest, sources, lineart.NPM)
     tool = bookmaker(args.build)
     wanted = set(args.only or [])
+    record, leaking = [], []
     for book in manifest["books"]:
         if wanted and book["item"] not in wanted:
             continue
         print(book["name"])
-        folder, files = drawn_book(book, args.out)
+        folder, files, bad = drawn_book(book, args.out, record)
+        leaking += bad
         write_book(tool, book["item"], book["name"], folder, files, book["item"])
+    write_shapes(manifest, record)
+    if leaking:
+        sys.exit("shapes that fill with the background:\n  " + "\n  ".join(leaking))
 
     patterns = args.patterns
     todo = [(i, n) for i, n in PATTERN_BOOKS if not wanted or i in wanted]
