@@ -241,7 +241,7 @@ private slots:
         QList<Scene> scenes;
         if (art.endsWith(".cb")) {
             const QList<QByteArray> pages = bookpages::load(QStringLiteral(TINTABEL_SOURCE_DIR "/Resources/") + art);
-            QVERIFY(pages.size() >= 8);
+            QVERIFY(pages.size() >= 6);
             for (int i = 0; i < pages.size(); ++i) {
                 const PicturePtr fitted = bookpages::decode(pages[i], size);
                 QVERIFY(fitted);

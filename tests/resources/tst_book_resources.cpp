@@ -5,6 +5,7 @@
 #include "resources/BookResources.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QPainter>
 #include <QImage>
@@ -203,6 +204,82 @@ const QStringList kPictureBooks = {"CBAngels", "CBAnimals", "CBButterflies", "CB
                                    "CBEverydayThings", "CBFlowers", "CBFooddrink", "CBInsects",
                                    "CBPeople", "CBSpace"};
 
+// The generator's record of each drawn page: the SHA-1 of the page picture and, for every
+// closed shape of the page's subject, the points inside it (on the 1200x900 page); points
+// of several source shapes the drawing joins on purpose form one shape.
+struct PageShapes {
+    QByteArray sha1;
+    QList<QList<QPointF>> shapes;
+};
+
+QHash<QString, PageShapes> recordedShapes()
+{
+    QHash<QString, PageShapes> out;
+    QFile f(QStringLiteral(TINTABEL_SOURCE_DIR "/assets/books/shapes.txt"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    while (!f.atEnd()) {
+        const QList<QByteArray> fields = f.readLine().simplified().split(' ');
+        if (fields.size() < 3 || fields[0].startsWith('#'))
+            continue;
+        PageShapes page;
+        page.sha1 = fields[2];
+        for (qsizetype i = 3; i < fields.size(); ++i) {
+            QList<QPointF> shape;
+            for (const QByteArray& point : fields[i].split('+')) {
+                const QList<QByteArray> xy = point.split(',');
+                if (xy.size() == 2)
+                    shape.append(QPointF(xy[0].toDouble(), xy[1].toDouble()));
+            }
+            page.shapes.append(shape);
+        }
+        out.insert(QString::fromLatin1(fields[0] + ' ' + fields[1]), page);
+    }
+    return out;
+}
+
+// What fills wrongly when the page is shown: a point on a line, a point whose region reaches
+// the frame (the background fills with it), or two shapes whose points share a region.
+QStringList shapeFaults(const ScreenPage& page, const QList<QList<QPointF>>& shapes)
+{
+    int count = 0;
+    const std::vector<int> label = label4(page.open, page.w, page.h, count);
+    std::vector<uint8_t> background(size_t(count), 0);
+    for (int y = 1; y < page.h - 1; ++y)
+        for (int x = 1; x < page.w - 1; ++x)
+            if (x == 1 || y == 1 || x == page.w - 2 || y == page.h - 2) {
+                const int l = label[size_t(y) * size_t(page.w) + size_t(x)];
+                if (l >= 0)
+                    background[size_t(l)] = 1;
+            }
+    QStringList faults;
+    std::vector<int> owner(size_t(count), -1);
+    for (int s = 0; s < shapes.size(); ++s)
+        for (const QPointF& p : shapes[s]) {
+            const int x = int(p.x() * page.w / 1200.0), y = int(p.y() * page.h / 900.0);
+            const QString at = QStringLiteral("shape at %1,%2").arg(p.x()).arg(p.y());
+            const int l = (x >= 0 && y >= 0 && x < page.w && y < page.h) ? label[size_t(y) * size_t(page.w) + size_t(x)] : -1;
+            if (l < 0)
+                faults << at + QStringLiteral(" is not paper");
+            else if (background[size_t(l)])
+                faults << at + QStringLiteral(" fills with the background");
+            else if (owner[size_t(l)] >= 0 && owner[size_t(l)] != s)
+                faults << at + QStringLiteral(" fills with another shape");
+            else
+                owner[size_t(l)] = s;
+        }
+    return faults;
+}
+
+QByteArray pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 QList<QByteArray> bookPictures(const QString& item)
 {
     QFile f(sourceResourcesFolder() + "/" + item + ".cb");
@@ -259,7 +336,7 @@ private slots:
         const auto row = openBookListing(bytes);
         QVERIFY(row);
         QCOMPARE(row->name, name + lineEnd());
-        QVERIFY2(row->pageCount >= 8 && row->pageCount <= 12, qPrintable(QString::number(row->pageCount)));
+        QVERIFY2(row->pageCount >= 6 && row->pageCount <= 12, qPrintable(QString::number(row->pageCount)));
         QImage thumb;
         QVERIFY(thumb.loadFromData(row->thumbnail));
         QVERIFY(thumb.width() > thumb.height());
@@ -301,7 +378,8 @@ private slots:
     {
         QFETCH(QString, item);
         const QList<QByteArray> pictures = bookPictures(item);
-        QVERIFY(pictures.size() >= 8);
+        // A themed book holds six to ten good pages.
+        QVERIFY2(pictures.size() >= 6 && pictures.size() <= 10, qPrintable(QString::number(pictures.size())));
         for (int p = 0; p < pictures.size(); ++p) {
             const ScreenPage page = screenPage(pictures[p]);
             // 1200x900 pages fit the 797x624 paint area at 797x597.
@@ -360,6 +438,69 @@ private slots:
         }
     }
 
+    // Every closed shape of a page's subject fills on its own at the fit: never with the
+    // background, never with another shape. The record must be the one made with these
+    // very pages.
+    void shapesFillAlone_data()
+    {
+        QTest::addColumn<QString>("item");
+        for (const QString& item : kPictureBooks)
+            QTest::newRow(qPrintable(item)) << item;
+    }
+
+    void shapesFillAlone()
+    {
+        QFETCH(QString, item);
+        const QHash<QString, PageShapes> record = recordedShapes();
+        QVERIFY2(!record.isEmpty(), "assets/books/shapes.txt is missing");
+        const QList<QByteArray> pictures = bookPictures(item);
+        QVERIFY(!pictures.isEmpty());
+        for (int p = 0; p < pictures.size(); ++p) {
+            const QString where = QStringLiteral("%1 page %2").arg(item).arg(p + 1);
+            const auto found = record.constFind(QStringLiteral("%1 %2").arg(item).arg(p + 1));
+            QVERIFY2(found != record.constEnd(), qPrintable(where + QStringLiteral(" has no record")));
+            QCOMPARE(QCryptographicHash::hash(pictures[p], QCryptographicHash::Sha1).toHex(), found->sha1);
+            // A subject is more than its outline: it has parts to colour.
+            QVERIFY2(found->shapes.size() >= 2, qPrintable(where + QStringLiteral(" records too few shapes")));
+            const QStringList faults = shapeFaults(screenPage(pictures[p]), found->shapes);
+            QVERIFY2(faults.isEmpty(), qPrintable(where + QStringLiteral(": ") + faults.join(QStringLiteral("; "))));
+        }
+        QVERIFY2(!record.contains(QStringLiteral("%1 %2").arg(item).arg(pictures.size() + 1)),
+                 qPrintable(item + QStringLiteral(" records more pages than it has")));
+    }
+
+    // The shape check sees a break in an outline and a break in the wall between two shapes.
+    void shapeCheckFindsGaps_data()
+    {
+        QTest::addColumn<QRect>("gap");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("closed") << QRect() << QString();
+        QTest::newRow("outline broken") << QRect(290, 440, 40, 20) << QStringLiteral("fills with the background");
+        QTest::newRow("wall broken") << QRect(590, 440, 20, 20) << QStringLiteral("fills with another shape");
+    }
+
+    void shapeCheckFindsGaps()
+    {
+        QFETCH(QRect, gap);
+        QFETCH(QString, fault);
+        // Two squares side by side sharing a wall, drawn as the pages are: 5 px black lines.
+        QImage image(1200, 900, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::black, 5));
+            painter.drawRect(QRect(300, 300, 300, 300));
+            painter.drawRect(QRect(600, 300, 300, 300));
+            painter.fillRect(gap, Qt::white);
+        }
+        const QList<QList<QPointF>> shapes = {{QPointF(450, 450)}, {QPointF(750, 450)}};
+        const QStringList faults = shapeFaults(screenPage(pngBytes(image)), shapes);
+        if (fault.isEmpty())
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        else
+            QVERIFY2(faults.size() == 1 && faults.first().endsWith(fault), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     // No drawing appears on two pages, in one book or across books.
     void noDrawingRepeats()
     {
@@ -401,10 +542,8 @@ private slots:
             painter.drawImage(QRect(340, 120, page.width() * 7 / 10, page.height() * 7 / 10),
                               page.mirrored(true, false));
         }
-        QByteArray movedPng;
-        QBuffer buffer(&movedPng);
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(moved.save(&buffer, "PNG"));
+        const QByteArray movedPng = pngBytes(moved);
+        QVERIFY(!movedPng.isEmpty());
         const auto original = signature(screenPage(pictures[0]));
         const auto copy = signature(screenPage(movedPng));
         const auto other = signature(screenPage(pictures[1]));
