@@ -6,7 +6,11 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QImage>
 #include <QtTest>
@@ -499,6 +503,60 @@ private slots:
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         else
             QVERIFY2(faults.size() == 1 && faults.first().endsWith(fault), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // The credits that ship name every page drawn from an emoji set, which all ask for credit:
+    // the drawing, its set and licence, and for OpenMoji that the page is shared alike. The
+    // licence texts are whole, with no template line left to fill in.
+    void creditsShip()
+    {
+        const QString folder = sourceResourcesFolder() + QStringLiteral("/licenses");
+        QFile creditsFile(folder + QStringLiteral("/CREDITS.txt"));
+        QVERIFY2(creditsFile.open(QIODevice::ReadOnly | QIODevice::Text), "no CREDITS.txt");
+        const QStringList credits = QString::fromUtf8(creditsFile.readAll()).split(QLatin1Char('\n'));
+        QFile manifestFile(QStringLiteral(TINTABEL_SOURCE_DIR "/assets/books/books.json"));
+        QVERIFY(manifestFile.open(QIODevice::ReadOnly));
+        const QJsonArray books = QJsonDocument::fromJson(manifestFile.readAll()).object().value("books").toArray();
+        QVERIFY(!books.isEmpty());
+        const QHash<QString, QString> sets = {{"emoji", "Fluent Emoji Flat"},
+                                              {"fluenthc", "Fluent Emoji High Contrast"},
+                                              {"noto", "Noto Emoji"},
+                                              {"openmoji", "OpenMoji"}};
+        int credited = 0;
+        for (const QJsonValue& book : books) {
+            const QString item = book.toObject().value("item").toString();
+            const qsizetype section = credits.indexOf(QRegularExpression(QStringLiteral(".* \\(%1\\.cb\\)$").arg(item)));
+            const QJsonArray pages = book.toObject().value("pages").toArray();
+            for (int p = 0; p < pages.size(); ++p) {
+                const QString subject = pages[p].toObject().value("subject").toString();
+                const QString kind = subject.section(QLatin1Char(':'), 0, 0);
+                if (!sets.contains(kind))
+                    continue;
+                QVERIFY2(section >= 0, qPrintable(item + QStringLiteral(" has no credits")));
+                const QString name = subject.section(QLatin1Char(':'), 1).replace(QLatin1Char('-'), QLatin1Char(' '));
+                const QString start = QStringLiteral("  page %1: \"%2\" from %3").arg(p + 1).arg(name, sets[kind]);
+                qsizetype line = section + 1;
+                while (line < credits.size() && credits[line].startsWith(QLatin1String("  page ")) && !credits[line].startsWith(start))
+                    ++line;
+                QVERIFY2(line < credits.size() && credits[line].startsWith(start), qPrintable(item + QStringLiteral(": ") + start));
+                QVERIFY2(credits[line].contains(QLatin1String("http")) && credits[line].contains(QLatin1String("Changed:")),
+                         qPrintable(credits[line]));
+                if (kind == QLatin1String("openmoji"))
+                    QVERIFY2(credits[line].endsWith(QLatin1String("This page is shared under CC BY-SA 4.0.")), qPrintable(credits[line]));
+                ++credited;
+            }
+        }
+        QVERIFY(credited > 0);
+        const QStringList licences = QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files);
+        QVERIFY(licences.size() >= 3);
+        for (const QString& name : licences) {
+            QFile f(folder + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            QVERIFY2(!text.contains("[yyyy]") && !text.contains("[name of copyright owner]"), qPrintable(name));
+            if (name != QLatin1String("CREDITS.txt"))
+                QVERIFY2(credits.join(QLatin1Char('\n')).contains(name), qPrintable(name + QStringLiteral(" is not named in the credits")));
+        }
     }
 
     // No drawing appears on two pages, in one book or across books.
