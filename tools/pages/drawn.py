@@ -64,7 +64,6 @@ def _smooth(points, samples=16):
 ANGELS = {
     "child": ("emoji:child", 0.5, 0.7, 0.34),
     "standing": ("emoji:person-standing", 0.3, 0.5, 0.13),
-    "dress": ("noto:woman-standing", 0.3, 0.5, 0.13),
     "face": ("fluenthc:smiling-face-with-halo", 0.5, 0.75, 0.0),
     "smile": ("emoji:smiling-face-with-halo", 0.5, 0.75, 0.0),
     "girl": ("noto:girl", 0.5, 0.7, 0.32),
@@ -207,7 +206,7 @@ def _dragon_head(c, s, hx, hy, horns):
     """A side-on dragon's head looking left, centred on (hx, hy) in units of s: horns at
     the given angles, a snout with a nostril and a smile, an eye with its pupil."""
     for ang in horns:
-        c.shape([(x * s, y * s) for x, y in _spike(hx + 0.01, hy - 0.12, ang, 0.12, 0.06)])
+        c.shape([(x * s, y * s) for x, y in _spike(hx + 0.01, hy - 0.1, ang, 0.17, 0.08)])
     c.shape(pagekit.circle(hx * s, hy * s, 0.14 * s))
     c.shape(pagekit.ellipse((hx - 0.14) * s, (hy + 0.06) * s, 0.13 * s, 0.09 * s, angle=0.15))
     c.dot((hx - 0.22) * s, (hy + 0.03) * s, 0.012 * s)
@@ -279,7 +278,6 @@ def dragon_flying(size, line):
         y = by + ex * np.sin(turn) + ey * np.cos(turn)
         c.shape(u(_spike(x, y, np.arctan2((y - by) / bry, (x - bx) / brx), 0.08, 0.08)))
     c.shape(pagekit.ellipse(bx * s, by * s, brx * s, bry * s, angle=turn))
-    c.shape(pagekit.ellipse(0.78 * s, 0.66 * s, 0.22 * s, 0.08 * s, angle=-0.1))
     c.shape(_bat_wing(0.66 * s, 0.5 * s, 0.5 * s, 1, 0.9))
     c.shape(_smooth(u([(0.55, 0.55), (0.38, 0.42), (0.33, 0.32), (0.42, 0.28), (0.6, 0.46)]), 10))
     _dragon_head(c, s, 0.31, 0.26, (-1.2, -0.8))
