@@ -371,12 +371,7 @@ private slots:
     // Judged as the child sees the page: fitted to 797x598 and masked as the program does.
     // At most three regions under 200 px, none narrower than 8 px, and no solid black wider
     // than a pupil.
-    void screenRegions_data()
-    {
-        QTest::addColumn<QString>("item");
-        for (const QString& item : kPictureBooks)
-            QTest::newRow(qPrintable(item)) << item;
-    }
+    void screenRegions_data() { pictureBookRows(); }
 
     void screenRegions()
     {
@@ -445,12 +440,7 @@ private slots:
     // Every closed shape of a page's subject fills on its own at the fit: never with the
     // background, never with another shape. The record must be the one made with these
     // very pages.
-    void shapesFillAlone_data()
-    {
-        QTest::addColumn<QString>("item");
-        for (const QString& item : kPictureBooks)
-            QTest::newRow(qPrintable(item)) << item;
-    }
+    void shapesFillAlone_data() { pictureBookRows(); }
 
     void shapesFillAlone()
     {
@@ -611,6 +601,14 @@ private slots:
     }
 
 private:
+    // One row for each book drawn from pictures.
+    static void pictureBookRows()
+    {
+        QTest::addColumn<QString>("item");
+        for (const QString& item : kPictureBooks)
+            QTest::newRow(qPrintable(item)) << item;
+    }
+
     // The longest patch of solid black allowed at the fit, in pixels: a pupil's width.
     static constexpr int kPupil = 16;
 
